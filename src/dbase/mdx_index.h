@@ -1,0 +1,89 @@
+#pragma once
+
+// A dBase IV production index (.mdx) holding one character tag, kept as an on-disk B-tree of
+// 1024-byte nodes. Keys are ordered by the collation of the table's language driver, equal
+// keys by record number. Nodes are read on demand (pread): no copy of the tree is kept.
+//
+// Integrity model: every change is written so that a crash part-way leaves a file that
+// open() or quickCheck() rejects; the table engine then rebuilds the index with build().
+
+#include "collation.h"
+#include "error.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorandel::dbase {
+
+struct MdxEntry {
+    std::string key;     // raw key bytes in the file's code page, blank-padded to keyLength
+    std::uint32_t recno; // 1-based DBF record number (deleted records stay indexed)
+};
+
+class MdxIndex {
+public:
+    using Entry = MdxEntry;
+
+    MdxIndex();
+    ~MdxIndex();
+    MdxIndex(const MdxIndex&) = delete;
+    MdxIndex& operator=(const MdxIndex&) = delete;
+    MdxIndex(MdxIndex&& other) noexcept;
+    MdxIndex& operator=(MdxIndex&& other) noexcept;
+
+    // Writes a complete new index with one tag (character key of keyLength bytes, expression =
+    // the tag name) to mdxPath + ".tmp", syncs it and renames it over mdxPath. Entries are sorted
+    // here (collation of ldid, then record number); keys shorter than keyLength are padded with
+    // blanks, longer ones are an error. dbfBaseName is the table file name without extension.
+    static void build(const std::string& mdxPath, const std::string& dbfBaseName, std::uint8_t ldid,
+                      const std::string& tagName, int keyLength, std::vector<Entry> entries);
+
+    // Opens for reading and writing and validates the whole tree (version, node size, tag,
+    // key type C, key length, language driver, page numbers, node counts, no cycles, uniform
+    // depth, key order). Throws vorandel::Error (French, naming the file) for anything that is
+    // not a dBase IV index this class understands; the caller then rebuilds.
+    // expectedLdid must equal MDX byte 31 (a file with byte 31 = 0 is accepted as written by a
+    // tool that leaves it unset, and is then ordered by the expected driver).
+    void open(const std::string& mdxPath, std::uint8_t expectedLdid, const std::string& tagName,
+              int expectedKeyLength);
+    void close();
+    bool isOpen() const;
+
+    const std::string& path() const;
+    std::uint8_t languageDriver() const;
+    int keyLength() const;
+    std::size_t size() const; // number of entries
+
+    // Record numbers (or entries) in key order, deleted records included.
+    std::vector<std::uint32_t> walk() const;
+    std::vector<Entry> entries() const;
+
+    // Cheap check for open time: every record 1..recordCount appears exactly once and keys are
+    // in non-decreasing collation order. Returns an empty string when sound, else a French
+    // description of the first problem (the caller rebuilds).
+    std::string quickCheck(std::uint32_t recordCount) const;
+
+    // Full check (administration tool): quickCheck plus, for each record, the key equal to the
+    // record's field bytes as keyOfRecord returns them (blank-padded by this function). Returns
+    // every problem found, in French; empty when sound.
+    std::vector<std::string>
+    fullCheck(std::uint32_t recordCount,
+              const std::function<std::string(std::uint32_t recno)>& keyOfRecord) const;
+
+    // In-place changes (no rebuild): O(depth) node reads and writes each.
+    // insert places an entry after the equal keys with a lower record number; remove throws
+    // vorandel::Error when (key, recno) is not in the index; clear leaves one empty leaf root.
+    void insert(std::string_view key, std::uint32_t recno);
+    void remove(std::string_view key, std::uint32_t recno);
+    void clear();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace vorandel::dbase
