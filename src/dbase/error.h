@@ -1,0 +1,15 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace vorandel {
+
+// The one error type of the program. Its text is French, UTF-8, and is shown to the user as is
+// (the event-loop handler adds the final period).
+class Error : public std::runtime_error {
+public:
+    explicit Error(const std::string& frenchText) : std::runtime_error(frenchText) {}
+};
+
+} // namespace vorandel

@@ -1,0 +1,113 @@
+#pragma once
+
+// A dBase IV table with its memo file (.dbt) and production index (.mdx), browsed in the order
+// of one index tag and narrowed by one filter expression of the form FIELD ='value'.
+// Plain C++: text crosses this interface as UTF-8; the files hold the table's code page.
+
+#include "error.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorandel::dbase {
+
+enum class FieldType { Character, Numeric, Float, Date, Logical, Memo, Binary, General };
+
+struct FieldDef {
+    std::string name; // upper case, at most 10 characters
+    FieldType type = FieldType::Character;
+    int length = 0; // bytes in the record (10 for memo, binary and general fields)
+    int decimals = 0;
+};
+
+enum class TableState { Browse, Insert, Edit };
+
+// The 25 fields of the card table, in declared order.
+const std::vector<FieldDef>& cardFields();
+
+// Builds FIELD ='value' with every quote of the value doubled, so the value always stays data.
+std::string filterExpression(std::string_view field, std::string_view value);
+
+class Table {
+public:
+    Table();
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // Creates the three files (table, memo file, index with the tag on indexField); fails when the
+    // table file exists. Language driver 0x58 (Windows-1252, Western European collation).
+    static void create(const std::string& dbfPath, const std::vector<FieldDef>& fields,
+                       const std::string& indexField = "NOMADRESS", std::uint8_t ldid = 0x58);
+
+    // Opens an existing table; the memo file and index are found beside it (any case of their
+    // extension). Rebuilds a missing or inconsistent index. Current record: the first visible one.
+    void open(const std::string& dbfPath, const std::string& indexTag = "NOMADRESS");
+    void close(); // posts nothing: the caller ends a pending insert or edit first
+    bool isOpen() const;
+    const std::string& path() const;
+
+    const std::vector<FieldDef>& fields() const;
+    int fieldIndex(std::string_view name) const; // -1 when unknown (case-insensitive)
+    std::uint8_t languageDriver() const;
+    std::uint32_t physicalRecordCount() const; // deleted records included
+
+    // Filter: one expression FIELD ='value'. Setting parses it at once (error on a malformed
+    // expression or an unknown field); while filtering is on it takes effect at once.
+    void setFilter(const std::string& expression);
+    const std::string& filter() const;
+    void setFiltered(bool on);
+    bool filtered() const;
+
+    // The visible list: live records passing the filter, in index order.
+    std::size_t visibleCount() const;
+    std::uint32_t recordAt(std::size_t row) const;      // 1-based record number
+    std::optional<std::size_t> currentRow() const;      // nullopt when the view is empty
+    std::uint32_t currentRecord() const;                // 0 when none (or a new record)
+    bool isEmpty() const;
+
+    void first();
+    void prior();
+    void next();
+    void last();
+    void moveBy(long n);
+    void moveToRow(std::size_t row);
+    bool eof() const; // true after next() at the last row, and whenever the view is empty
+    bool bof() const;
+
+    TableState state() const;
+    void insert();        // a blank record in insert mode (not yet in the file)
+    void edit();          // edit mode on the current record; on an empty view: insert()
+    void post();          // writes memo blocks, then the record, then the header, then the index
+    void cancel();        // drops the pending insert or edit
+    bool modified() const; // the pending record differs from what the file holds
+    void deleteCurrent(); // deletion mark; error on an empty view
+    void refresh();       // ends a pending insert/edit (written if modified), re-reads the files
+    void emptyTable();    // zero records, index emptied, memo file untouched
+
+    // Field values of the current record (the pending one in insert/edit mode). Character fields
+    // come back without trailing blanks; memo fields as their text; binary fields as raw bytes.
+    std::string value(int field) const;
+    std::string value(std::string_view field) const;
+    // Only in insert or edit mode. Errors: too long for the field, a character the table's code
+    // page cannot hold.
+    void setValue(int field, std::string_view utf8);
+    void setValue(std::string_view field, std::string_view utf8);
+    void setBytes(int field, std::string_view bytes); // binary field, kept exactly
+
+    // A field of the visible row without moving the current record (grids, exports).
+    std::string valueAt(std::size_t row, int field) const;
+
+    // True when the text can be stored in a character field of this table (code page check).
+    bool canEncode(std::string_view utf8) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace vorandel::dbase

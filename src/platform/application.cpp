@@ -1,0 +1,47 @@
+#include "platform/application.h"
+
+#include "dbase/error.h"
+#include "platform/prompts.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace vorandel::platform {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const vorandel::Error& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void Application::showError(const QString& message)
+{
+    const QString text = errorBoxText(message);
+    if (prompts_)
+        prompts_->error(text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+void Application::installFrenchTranslations()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qtbase_fr", "qt_fr"}) {
+        auto* translator = new QTranslator(this);
+        if (translator->load(QString::fromLatin1(name), folder))
+            installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+} // namespace vorandel::platform

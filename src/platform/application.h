@@ -1,0 +1,26 @@
+#pragma once
+
+// The application object: the one place where a command's vorandel::Error is caught and shown.
+
+#include <QApplication>
+
+namespace vorandel::platform {
+
+class Prompts;
+
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    // Where errors are shown; without one they go to the standard error stream.
+    void setErrorPrompts(Prompts* prompts) { prompts_ = prompts; }
+    bool notify(QObject* receiver, QEvent* event) override;
+    // Shows an error the way the event-loop handler does (for code that runs outside the loop).
+    void showError(const QString& message);
+    // Loads Qt's French translations so that the standard buttons read Oui/Non/Annuler.
+    void installFrenchTranslations();
+
+private:
+    Prompts* prompts_ = nullptr;
+};
+
+} // namespace vorandel::platform
