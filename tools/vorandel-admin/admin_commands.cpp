@@ -1,0 +1,177 @@
+#include "admin_commands.h"
+
+#include "dbase/error.h"
+#include "dbase/table.h"
+#include "demo_cards.h"
+#include "table_check.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace vorandel::admin {
+
+namespace {
+
+constexpr const char* kTableName = "vorandel.dbf";
+
+std::string hex(const std::string& bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+void makeFolder(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir))
+        throw Error("Impossible de créer le dossier " + dir);
+}
+
+void printCheck(const CheckResult& r, std::ostream& out) {
+    for (const auto& note : r.notes)
+        out << "Remarque : " << note << ".\n";
+    if (r.consistent()) {
+        out << "Table cohérente : " << r.records << " fiches dont " << r.deleted << " supprimées, "
+            << r.indexKeys << " clés dans l'index.\n";
+        return;
+    }
+    out << "Table incohérente (" << r.problems.size() << " problèmes relevés) :\n";
+    for (const auto& p : r.problems)
+        out << "  - " << p << ".\n";
+}
+
+} // namespace
+
+std::string resolveTable(const std::string& arg, bool mustExist) {
+    std::error_code ec;
+    if (fs::is_directory(arg, ec)) {
+        const std::string inDir = (fs::path(arg) / kTableName).string();
+        if (fs::exists(inDir))
+            return inDir;
+        for (const auto& entry : fs::directory_iterator(arg, ec)) {
+            std::string name = entry.path().filename().string();
+            for (char& c : name)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            if (name == kTableName)
+                return entry.path().string();
+        }
+        if (mustExist)
+            throw Error("Le dossier " + arg + " ne contient pas de table vorandel.dbf");
+        return inDir;
+    }
+    if (!fs::exists(arg, ec)) {
+        if (mustExist)
+            throw Error("Le dossier ou le fichier " + arg + " n'existe pas");
+        return (fs::path(arg) / kTableName).string();
+    }
+    return arg;
+}
+
+std::string dumpText(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\n";
+            if (i + 1 < utf8.size() && utf8[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int createCommand(const std::string& dir, std::ostream& out) {
+    makeFolder(dir);
+    const std::string path = (fs::path(dir) / kTableName).string();
+    dbase::Table::create(path, dbase::cardFields());
+    out << "Table de fiches vide créée : " << path << "\n";
+    return 0;
+}
+
+int demoCommand(const std::string& dir, std::uint64_t count, std::ostream& out) {
+    makeFolder(dir);
+    const std::string path = (fs::path(dir) / kTableName).string();
+    demo::createDemoTable(path, count);
+    out << count << " fiches de démonstration écrites dans " << path << "\n";
+    return 0;
+}
+
+int dumpCommand(const std::string& target, std::ostream& out) {
+    dbase::Table table;
+    table.open(resolveTable(target, true));
+    table.setFiltered(false);
+    const auto& fields = table.fields();
+    std::string line;
+    for (std::size_t row = 0; row < table.visibleCount(); ++row) {
+        line.clear();
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            if (f)
+                line += '\t';
+            const std::string v = table.valueAt(row, static_cast<int>(f));
+            line += fields[f].type == dbase::FieldType::Binary ? hex(v) : dumpText(v);
+        }
+        line += '\n';
+        out << line;
+    }
+    table.close();
+    return 0;
+}
+
+int checkCommand(const std::string& target, std::ostream& out) {
+    const CheckResult r = checkTable(resolveTable(target, true));
+    printCheck(r, out);
+    return r.consistent() ? 0 : 1;
+}
+
+int reindexCommand(const std::string& target, std::ostream& out) {
+    const std::string dbf = resolveTable(target, true);
+    const std::string mdx = companionFile(dbf, "mdx");
+    const std::string kept = mdx.empty() ? std::string() : mdx + ".ancien";
+    std::error_code ec;
+    // The engine rebuilds a missing index on open; the old one is kept until the new one is
+    // written, and put back if the rebuild fails.
+    if (!kept.empty()) {
+        fs::rename(mdx, kept, ec);
+        if (ec)
+            throw Error("Impossible de mettre de côté l'index " + mdx);
+    }
+    try {
+        dbase::Table table;
+        table.open(dbf);
+        table.close();
+    } catch (...) {
+        if (!kept.empty()) {
+            fs::remove(companionFile(dbf, "mdx"), ec);
+            fs::rename(kept, mdx, ec);
+        }
+        throw;
+    }
+    if (companionFile(dbf, "mdx").empty()) {
+        if (!kept.empty())
+            fs::rename(kept, mdx, ec);
+        throw Error("L'index n'a pas été reconstruit");
+    }
+    if (!kept.empty())
+        fs::remove(kept, ec);
+    const CheckResult r = checkTable(dbf);
+    out << "Index reconstruit.\n";
+    printCheck(r, out);
+    return r.consistent() ? 0 : 1;
+}
+
+} // namespace vorandel::admin
