@@ -1,0 +1,102 @@
+#include "output/grid_text_writer.h"
+
+#include "dbase/error.h"
+#include "output/cp1252_text.h"
+#include "output/event_pump.h"
+#include "output/whole_file_writer.h"
+#include "platform/clipboard.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace vorandel::output {
+
+namespace {
+
+[[noreturn]] void raise(const QString& text) {
+    throw Error(text.toStdString());
+}
+
+// Stops the walk when the list is not the one it started on.
+void requireUnchanged(const GridDataSet& data, int rows) {
+    if (!data.isActive() || data.rowCount() != rows)
+        throw std::runtime_error("the list changed during the walk");
+}
+
+} // namespace
+
+GridDataSet& GridTextWriter::checkedDataSet() const {
+    if (columns_.isEmpty())
+        raise(ResourceStrings.noColumns);
+    if (!dataSource_)
+        raise(ResourceStrings.noDataSource);
+    if (!dataSource_->dataSet)
+        raise(ResourceStrings.noDataSet);
+    GridDataSet& data = *dataSource_->dataSet;
+    if (!data.isActive())
+        raise(ResourceStrings.inactive);
+    if (data.rowCount() == 0)
+        raise(ResourceStrings.noRows);
+    return data;
+}
+
+template <typename Flush>
+void GridTextWriter::collect(GridDataSet& data, std::string& text, Flush&& flush) const {
+    std::vector<int> fields;
+    fields.reserve(std::size_t(columns_.size()));
+    for (qsizetype c = 0; c < columns_.size(); ++c) {
+        if (c > 0)
+            text.push_back('\t');
+        appendCp1252(text, columns_[c].title);
+        fields.push_back(data.fieldIndex(columns_[c].field));
+    }
+    text.append("\r\n");
+
+    const int rows = data.rowCount();
+    EventPump pump;
+    for (int row = 0; row < rows; ++row) {
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            if (c > 0)
+                text.push_back('\t');
+            if (fields[c] >= 0)
+                data.appendCell(row, fields[c], text);
+        }
+        text.append("\r\n");
+        flush();
+        if (pump.row())
+            requireUnchanged(data, rows);
+    }
+}
+
+void GridTextWriter::SaveGridToFile(const QString& fileName) {
+    GridDataSet& data = checkedDataSet();
+    bool written = false;
+    try {
+        WholeFileWriter file(fileName);
+        if (file.open()) {
+            collect(data, file.buffer(), [&] {
+                if (!file.flushIfFull())
+                    throw std::runtime_error("write failed");
+            });
+            written = file.commit();
+        }
+    } catch (const std::exception&) {
+        written = false;
+    }
+    if (!written)
+        raise(ResourceStrings.saveFailed);
+}
+
+void GridTextWriter::CopyGridToClipboard(platform::Clipboard& clipboard) {
+    GridDataSet& data = checkedDataSet();
+    try {
+        std::string text;
+        collect(data, text, [] {});
+        clipboard.setText(decodeCp1252(text));
+        return;
+    } catch (const std::exception&) {
+    }
+    raise(ResourceStrings.copyFailed);
+}
+
+} // namespace vorandel::output

@@ -1,0 +1,143 @@
+#include "output/tbl_to_html.h"
+
+#include "dbase/error.h"
+#include "output/cp1252_text.h"
+#include "output/event_pump.h"
+#include "output/whole_file_writer.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace vorandel::output {
+
+namespace {
+
+const char* const closedDataSet =
+    "Impossible d'effectuer cette opération sur un ensemble de données fermé";
+
+[[noreturn]] void raiseIo(WriteFailure failure) {
+    throw Error(frenchIoErrorText(failure == WriteFailure::None ? WriteFailure::Other : failure)
+                    .toStdString());
+}
+
+void appendEscaped(std::string& out, std::string_view bytes) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char* entity = nullptr;
+        switch (bytes[i]) {
+        case '&':
+            entity = "&amp;";
+            break;
+        case '<':
+            entity = "&lt;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '"':
+            entity = "&quot;";
+            break;
+        default:
+            continue;
+        }
+        out.append(bytes.data() + start, i - start);
+        out.append(entity);
+        start = i + 1;
+    }
+    out.append(bytes.data() + start, bytes.size() - start);
+}
+
+std::string escapedCp1252(const QString& text) {
+    std::string bytes;
+    appendCp1252(bytes, text);
+    std::string out;
+    appendEscaped(out, bytes);
+    return out;
+}
+
+int screenDpi() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            return qRound(screen->logicalDotsPerInchY());
+    return 96;
+}
+
+} // namespace
+
+QString HtmlColor(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return QStringLiteral("#%1%2%3")
+        .arg(rgb.red(), 2, 16, QLatin1Char('0'))
+        .arg(rgb.green(), 2, 16, QLatin1Char('0'))
+        .arg(rgb.blue(), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QFont TTblToHtml::programTableFont() {
+    QFont font(QStringLiteral("System"));
+    font.setPixelSize(11);
+    return font;
+}
+
+int TTblToHtml::pointSize() const {
+    if (FontTableau.pointSize() > 0)
+        return FontTableau.pointSize();
+    const int pixels = FontTableau.pixelSize();
+    const int dpi = PixelsPerInch > 0 ? PixelsPerInch : screenDpi();
+    // Pixels to points, rounded to the nearest point.
+    return (pixels * 72 * 2 + dpi) / (2 * dpi);
+}
+
+int TTblToHtml::sizeAttribute() const {
+    return pointSize() / 4;
+}
+
+void TTblToHtml::WriteHtml() {
+    GridDataSet& data = *DataSource;
+    if (!data.isActive())
+        throw Error(closedDataSet);
+
+    WholeFileWriter file(Filename);
+    if (!file.open())
+        raiseIo(file.failure());
+    std::string& out = file.buffer();
+    out.append("<HTML>\r\n<BODY bgcolor=\"");
+    appendCp1252(out, HtmlColor(Colorfond));
+    out.append("\">\r\n<p><font size=\"5\">");
+    out.append(escapedCp1252(Titre));
+    out.append("</font></p>\r\n<table border=\"1\" bgcolor=\"");
+    appendCp1252(out, HtmlColor(Colortableau));
+    out.append("\">\r\n");
+
+    const std::string cellStart = "<td><font size=\"" + std::to_string(sizeAttribute()) +
+                                  "\" face=\"" + escapedCp1252(FontTableau.family()) + "\">";
+    const int fields = data.fieldCount();
+    const int rows = data.rowCount();
+    std::string cell;
+    EventPump pump;
+    for (int row = 0; row < rows; ++row) {
+        out.append("<tr>\r\n");
+        for (int field = 0; field < fields; ++field) {
+            out.append(cellStart);
+            cell.clear();
+            data.appendCell(row, field, cell);
+            if (cell.empty())
+                out.append("&nbsp;");
+            else
+                appendEscaped(out, cell);
+            out.append("</font></td>\r\n");
+        }
+        out.append("</tr>\r\n");
+        if (!file.flushIfFull())
+            raiseIo(file.failure());
+        if (pump.row() && (!data.isActive() || data.rowCount() != rows))
+            raiseIo(WriteFailure::Other); // the list changed under the walk
+    }
+    out.append("</table>\r\n</HTML>\r\n");
+    if (!file.commit())
+        raiseIo(file.failure());
+    if (rows > 0)
+        data.moveToRow(rows - 1);
+}
+
+} // namespace vorandel::output
