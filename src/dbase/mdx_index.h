@@ -57,6 +57,7 @@ public:
     std::uint8_t languageDriver() const;
     int keyLength() const;
     std::size_t size() const; // number of entries
+    int depth() const;        // levels of the tree, leaves included (1: the root is a leaf)
 
     // Record numbers (or entries) in key order, deleted records included.
     std::vector<std::uint32_t> walk() const;
@@ -81,8 +82,13 @@ public:
     void remove(std::string_view key, std::uint32_t recno);
     void clear();
 
+    // Forces the changes made so far to disk (fdatasync). Changes are ordered but not synced
+    // one by one, which would cost milliseconds each.
+    void flush();
+
+    struct Impl; // internal state, defined in mdx_node.h
+
 private:
-    struct Impl;
     std::unique_ptr<Impl> d_;
 };
 

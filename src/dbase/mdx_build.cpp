@@ -1,0 +1,208 @@
+#include "mdx_index.h"
+
+#include "mdx_node.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vorandel::dbase {
+
+using namespace mdx;
+
+namespace {
+
+struct Child {
+    std::uint32_t page;
+    std::string maxKey;
+};
+
+// Splits `total` items into groups of at most `cap`, as evenly as possible.
+std::vector<std::size_t> groupSizes(std::size_t total, std::size_t cap) {
+    const std::size_t groups = std::max<std::size_t>(1, (total + cap - 1) / cap);
+    std::vector<std::size_t> sizes;
+    for (std::size_t g = 0; g < groups; ++g)
+        sizes.push_back(total * (g + 1) / groups - total * g / groups);
+    return sizes;
+}
+
+class FileWriter {
+public:
+    explicit FileWriter(std::string path) : path_(std::move(path)) {
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0)
+            fail();
+    }
+    ~FileWriter() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            ::unlink(path_.c_str());
+        }
+    }
+    void write(const unsigned char* p, std::size_t len) {
+        while (len > 0) {
+            const ssize_t n = ::write(fd_, p, len);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                fail();
+            p += n;
+            len -= std::size_t(n);
+        }
+    }
+    void commit(const std::string& finalPath) {
+        if (::fsync(fd_) != 0)
+            fail();
+        if (::close(fd_) != 0) {
+            fd_ = -1;
+            ::unlink(path_.c_str());
+            fail();
+        }
+        fd_ = -1;
+        if (::rename(path_.c_str(), finalPath.c_str()) != 0) {
+            const int e = errno;
+            ::unlink(path_.c_str());
+            errno = e;
+            fail();
+        }
+        // The rename itself must survive a power cut.
+        const auto slash = finalPath.find_last_of('/');
+        const std::string dir = slash == std::string::npos ? "." : finalPath.substr(0, slash + 1);
+        const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+
+private:
+    [[noreturn]] void fail() const {
+        throw Error("Impossible d'écrire le fichier d'index « " + path_ +
+                    " » : " + std::strerror(errno));
+    }
+    std::string path_;
+    int fd_ = -1;
+};
+
+} // namespace
+
+void MdxIndex::build(const std::string& mdxPath, const std::string& dbfBaseName, std::uint8_t ldid,
+                     const std::string& tagName, int keyLength, std::vector<Entry> entries) {
+    if (keyLength < kMinKeyLength || keyLength > kMaxKeyLength)
+        throw Error("Longueur de clé " + std::to_string(keyLength) +
+                    " impossible pour le fichier d'index « " + mdxPath + " »");
+    if (tagName.empty() || tagName.size() > 10)
+        throw Error("Nom d'étiquette « " + tagName + " » invalide pour le fichier d'index « " +
+                    mdxPath + " »");
+    const Geometry geo = geometryFor(keyLength);
+    for (Entry& e : entries) {
+        if (e.key.size() > std::size_t(keyLength))
+            throw Error("Clé trop longue pour le fichier d'index « " + mdxPath + " »");
+        if (e.recno == 0)
+            throw Error("Numéro d'enregistrement nul pour le fichier d'index « " + mdxPath + " »");
+        e.key.resize(std::size_t(keyLength), ' ');
+    }
+    const Collation coll(ldid);
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        const int c = coll.compare(a.key, b.key);
+        return c != 0 ? c < 0 : a.recno < b.recno;
+    });
+
+    // A slot is left free in every node so that the next insert there does not split it.
+    const std::size_t leafCap = std::size_t(geo.maxKeys - 1);
+    const std::size_t innerCap = std::size_t(geo.maxKeys - 1); // children, one without a key
+
+    MdxIndex::Impl coder; // only its node coding is used
+    coder.path = mdxPath;
+    coder.geo = geo;
+
+    std::vector<unsigned char> nodes;
+    std::uint32_t nextPage = kFirstNodePage;
+    auto emit = [&](const Node& n) {
+        nodes.resize(nodes.size() + kNodeSize);
+        coder.encode(n, nodes.data() + nodes.size() - kNodeSize);
+        nextPage += kPagesPerNode;
+    };
+
+    std::vector<Child> level;
+    std::size_t at = 0;
+    for (std::size_t size : groupSizes(entries.size(), leafCap)) {
+        Node leaf;
+        leaf.page = nextPage;
+        for (std::size_t i = 0; i < size; ++i, ++at) {
+            leaf.ptrs.push_back(entries[at].recno);
+            leaf.keys.push_back(std::move(entries[at].key));
+        }
+        level.push_back({leaf.page, leaf.keys.empty() ? std::string() : leaf.keys.back()});
+        emit(leaf);
+    }
+    while (level.size() > 1) {
+        std::vector<Child> up;
+        std::size_t c = 0;
+        for (std::size_t size : groupSizes(level.size(), innerCap)) {
+            Node inner;
+            inner.page = nextPage;
+            inner.leaf = false;
+            for (std::size_t i = 0; i < size; ++i, ++c) {
+                inner.ptrs.push_back(level[c].page);
+                if (i + 1 < size)
+                    inner.keys.push_back(level[c].maxKey);
+            }
+            up.push_back({inner.page, level[c - 1].maxKey});
+            emit(inner);
+        }
+        level = std::move(up);
+    }
+    const std::uint32_t root = level.front().page;
+    const std::uint32_t totalPages = nextPage;
+
+    unsigned char today[3];
+    todayYmd(today);
+    std::vector<unsigned char> head(kHeaderSize + kNodeSize, 0);
+    unsigned char* h = head.data();
+    h[0] = 2;
+    std::memcpy(h + 1, today, 3);
+    std::memcpy(h + 4, dbfBaseName.data(), std::min<std::size_t>(dbfBaseName.size(), 15));
+    put16(h + 20, kPagesPerNode);
+    put16(h + 22, kNodeSize);
+    h[24] = 1; // production index
+    h[25] = kTagSlots;
+    h[26] = kTagEntrySize;
+    put16(h + 28, 1);
+    h[31] = ldid;
+    put32(h + 32, totalPages);
+    std::memcpy(h + 44, today, 3);
+    h[529] = 1; // what TDbf writes; meaning unknown
+
+    std::string upperTag = tagName;
+    for (char& ch : upperTag)
+        if (ch >= 'a' && ch <= 'z')
+            ch = char(ch - 32);
+    unsigned char* e = h + kTagTableOffset;
+    put32(e, kTagHeaderPage);
+    std::memcpy(e + 4, upperTag.data(), upperTag.size());
+    e[15] = 0x10; // key is a plain field
+    e[19] = 2;
+    e[20] = 'C';
+
+    unsigned char* t = h + kHeaderSize;
+    put32(t, root);
+    put32(t + 4, totalPages - kTagHeaderPage);
+    t[8] = 0x10; // character key, ascending, not unique
+    t[9] = 'C';
+    put16(t + 12, std::uint16_t(keyLength));
+    put16(t + 14, std::uint16_t(geo.maxKeys));
+    put16(t + 18, std::uint16_t(geo.recordLength));
+    put16(t + 20, 2);
+    std::memcpy(t + 24, upperTag.data(), upperTag.size());
+    t[246] = 1; // key present
+
+    FileWriter out(mdxPath + ".tmp");
+    out.write(head.data(), head.size());
+    out.write(nodes.data(), nodes.size());
+    out.commit(mdxPath);
+}
+
+} // namespace vorandel::dbase

@@ -1,0 +1,496 @@
+#include "mdx_index.h"
+
+#include "mdx_node.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorandel::dbase {
+
+using namespace mdx;
+
+namespace mdx {
+
+void todayYmd(unsigned char out[3]) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    out[0] = static_cast<unsigned char>(std::clamp(tm.tm_year, 0, 255));
+    out[1] = static_cast<unsigned char>(tm.tm_mon + 1);
+    out[2] = static_cast<unsigned char>(tm.tm_mday);
+}
+
+std::string notAnIndex(const std::string& path, const std::string& why) {
+    return "Le fichier d'index « " + path + " » n'est pas un index dBase IV utilisable : " + why;
+}
+
+} // namespace mdx
+
+// ---- Impl: file access and node coding ----
+
+MdxIndex::Impl::~Impl() {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void MdxIndex::Impl::fail(const std::string& why) const {
+    throw Error(notAnIndex(path, why));
+}
+
+void MdxIndex::Impl::ioFail(const char* what) const {
+    throw Error(std::string("Erreur ") + what + " du fichier d'index « " + path +
+                " » : " + std::strerror(errno));
+}
+
+void MdxIndex::Impl::readAt(std::uint64_t offset, void* buf, std::size_t len) const {
+    auto* p = static_cast<unsigned char*>(buf);
+    while (len > 0) {
+        const ssize_t n = ::pread(fd, p, len, off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ioFail("de lecture");
+        }
+        if (n == 0)
+            fail("fichier tronqué");
+        p += n;
+        offset += std::uint64_t(n);
+        len -= std::size_t(n);
+    }
+}
+
+void MdxIndex::Impl::writeAt(std::uint64_t offset, const void* buf, std::size_t len) const {
+    const auto* p = static_cast<const unsigned char*>(buf);
+    while (len > 0) {
+        const ssize_t n = ::pwrite(fd, p, len, off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ioFail("d'écriture");
+        }
+        p += n;
+        offset += std::uint64_t(n);
+        len -= std::size_t(n);
+    }
+}
+
+void MdxIndex::Impl::decode(std::uint32_t page, const unsigned char* in, Node& node) const {
+    const std::uint32_t n = get32(in);
+    if (n > std::uint32_t(geo.maxKeys))
+        fail("nœud " + std::to_string(page) + " : " + std::to_string(n) + " clés");
+    const std::size_t R = std::size_t(geo.recordLength);
+    const std::size_t tail = kNodeEntriesOffset + n * R;
+    // The pointer after the last entry tells a leaf (0) from an inner node.
+    const std::uint32_t last = tail + 4 <= kNodeSize ? get32(in + tail) : 0;
+    node.page = page;
+    node.leaf = last == 0;
+    node.ptrs.clear();
+    node.keys.clear();
+    node.ptrs.reserve(n + 1);
+    node.keys.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const unsigned char* e = in + kNodeEntriesOffset + i * R;
+        node.ptrs.push_back(get32(e));
+        node.keys.emplace_back(reinterpret_cast<const char*>(e + 4), std::size_t(geo.keyLength));
+    }
+    if (!node.leaf)
+        node.ptrs.push_back(last);
+}
+
+void MdxIndex::Impl::encode(const Node& node, unsigned char* out) const {
+    std::memset(out, 0, kNodeSize);
+    const std::size_t R = std::size_t(geo.recordLength);
+    put32(out, std::uint32_t(node.count()));
+    for (int i = 0; i < node.count(); ++i) {
+        unsigned char* e = out + kNodeEntriesOffset + std::size_t(i) * R;
+        put32(e, node.ptrs[std::size_t(i)]);
+        std::memcpy(e + 4, node.keys[std::size_t(i)].data(), std::size_t(geo.keyLength));
+    }
+    if (!node.leaf)
+        put32(out + kNodeEntriesOffset + std::size_t(node.count()) * R, node.ptrs.back());
+}
+
+Node MdxIndex::Impl::read(std::uint32_t page) const {
+    if (page < kFirstNodePage - 2 || page == tagHeaderPage)
+        fail("numéro de page " + std::to_string(page) + " invalide");
+    unsigned char buf[kNodeSize];
+    readAt(std::uint64_t(page) * kPageSize, buf, kNodeSize);
+    Node node;
+    decode(page, buf, node);
+    return node;
+}
+
+void MdxIndex::Impl::write(const Node& node) const {
+    unsigned char buf[kNodeSize];
+    encode(node, buf);
+    writeAt(std::uint64_t(node.page) * kPageSize, buf, kNodeSize);
+}
+
+void MdxIndex::Impl::writeCounters() const {
+    unsigned char b[4];
+    put32(b, nextFree);
+    writeAt(32, b, 4);
+    writeAt(44, storedDate, 3);
+    // The tag header counts the pages from itself to the end of the file.
+    put32(b, nextFree > tagHeaderPage ? nextFree - tagHeaderPage : 0);
+    writeAt(std::uint64_t(tagHeaderPage) * kPageSize + 4, b, 4);
+}
+
+void MdxIndex::Impl::touchDate() {
+    unsigned char today[3];
+    todayYmd(today);
+    if (std::memcmp(today, storedDate, 3) != 0) {
+        std::memcpy(storedDate, today, 3);
+        writeCounters();
+    }
+}
+
+std::uint32_t MdxIndex::Impl::allocate() {
+    const std::uint32_t page = nextFree;
+    if (page > 0xFFFFFFFFu - kPagesPerNode)
+        fail("fichier plein");
+    nextFree += kPagesPerNode;
+    todayYmd(storedDate);
+    writeCounters();
+    return page;
+}
+
+void MdxIndex::Impl::setRoot(std::uint32_t page) {
+    unsigned char b[4];
+    put32(b, page);
+    writeAt(std::uint64_t(tagHeaderPage) * kPageSize, b, 4);
+    root = page;
+}
+
+std::string MdxIndex::Impl::padKey(std::string_view key) const {
+    if (key.size() > std::size_t(geo.keyLength))
+        throw Error("Clé trop longue pour le fichier d'index « " + path + " » (" +
+                    std::to_string(key.size()) + " octets pour " + std::to_string(geo.keyLength) +
+                    ")");
+    std::string k(key);
+    k.resize(std::size_t(geo.keyLength), ' ');
+    return k;
+}
+
+// ---- MdxIndex ----
+
+MdxIndex::MdxIndex() = default;
+MdxIndex::~MdxIndex() = default;
+MdxIndex::MdxIndex(MdxIndex&& other) noexcept = default;
+MdxIndex& MdxIndex::operator=(MdxIndex&& other) noexcept = default;
+
+namespace {
+
+std::string trimName(const unsigned char* p, std::size_t n) {
+    std::string s(reinterpret_cast<const char*>(p), n);
+    s.resize(std::strlen(s.c_str()));
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
+               return up(x) == up(y);
+           });
+}
+
+// Range of keys of a subtree, for the separator checks.
+struct Span {
+    bool empty = true;
+    std::string first, last;
+};
+
+struct Validator {
+    const MdxIndex::Impl& d;
+    std::uint32_t filePages;
+    std::vector<bool> seen;
+    int leafDepth = -1;
+    std::size_t count = 0;
+    std::optional<std::string> lastKey;
+    std::uint32_t maxPage = 0;
+
+    Span visit(std::uint32_t page, int level) {
+        if (level >= kMaxDepth)
+            d.fail("arbre trop profond");
+        if (page < kFirstNodePage - 2 || page == d.tagHeaderPage ||
+            page + kPagesPerNode > filePages)
+            d.fail("page " + std::to_string(page) + " hors du fichier");
+        if (seen[page] || seen[page + 1])
+            d.fail("la page " + std::to_string(page) + " est atteinte deux fois (cycle)");
+        seen[page] = seen[page + 1] = true;
+        maxPage = std::max(maxPage, page);
+        const Node node = d.read(page);
+        Span span;
+        if (node.leaf) {
+            if (leafDepth < 0)
+                leafDepth = level;
+            else if (leafDepth != level)
+                d.fail("feuilles à des profondeurs différentes");
+            for (int i = 0; i < node.count(); ++i) {
+                const std::string& k = node.keys[std::size_t(i)];
+                if (node.ptrs[std::size_t(i)] == 0)
+                    d.fail("numéro d'enregistrement nul dans la page " + std::to_string(page));
+                if (lastKey && d.coll.compare(*lastKey, k) > 0)
+                    d.fail("clés hors de l'ordre de tri (page " + std::to_string(page) + ")");
+                lastKey = k;
+            }
+            count += std::size_t(node.count());
+            if (node.count() > 0) {
+                span.empty = false;
+                span.first = node.keys.front();
+                span.last = node.keys.back();
+            }
+            return span;
+        }
+        std::optional<std::string> prevSep;
+        for (std::size_t i = 0; i < node.ptrs.size(); ++i) {
+            const Span child = visit(node.ptrs[i], level + 1);
+            // A separator bounds its own child from above and the next ones from below.
+            if (!child.empty) {
+                if (prevSep && d.coll.compare(*prevSep, child.first) > 0)
+                    d.fail("séparateur incohérent dans la page " + std::to_string(page));
+                if (i < node.keys.size() && d.coll.compare(child.last, node.keys[i]) > 0)
+                    d.fail("séparateur incohérent dans la page " + std::to_string(page));
+                if (span.empty)
+                    span.first = child.first;
+                span.empty = false;
+                span.last = child.last;
+            }
+            if (i < node.keys.size()) {
+                if (prevSep && d.coll.compare(*prevSep, node.keys[i]) > 0)
+                    d.fail("séparateurs hors d'ordre dans la page " + std::to_string(page));
+                prevSep = node.keys[i];
+            }
+        }
+        return span;
+    }
+};
+
+} // namespace
+
+void MdxIndex::open(const std::string& mdxPath, std::uint8_t expectedLdid,
+                    const std::string& tagName, int expectedKeyLength) {
+    close();
+    auto d = std::make_unique<Impl>();
+    d->path = mdxPath;
+    d->fd = ::open(mdxPath.c_str(), O_RDWR | O_CLOEXEC);
+    if (d->fd < 0)
+        throw Error("Impossible d'ouvrir le fichier d'index « " + mdxPath +
+                    " » : " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(d->fd, &st) != 0)
+        d->ioFail("de lecture");
+    const std::uint64_t size = std::uint64_t(st.st_size);
+    if (size < kHeaderSize + kNodeSize)
+        d->fail("fichier trop court (" + std::to_string(size) + " octets)");
+    if (size / kPageSize > 0x7FFFFFFFu)
+        d->fail("fichier trop grand");
+    const auto filePages = std::uint32_t((size + kPageSize - 1) / kPageSize);
+
+    unsigned char h[kHeaderSize];
+    d->readAt(0, h, kHeaderSize);
+    if (h[0] != 2)
+        d->fail("version " + std::to_string(h[0]) + " (seule la version 2 de dBase IV est lue)");
+    if (get16(h + 20) != kPagesPerNode || get16(h + 22) != kNodeSize)
+        d->fail("taille de bloc " + std::to_string(get16(h + 22)) + " (1024 attendu)");
+    if (h[26] != kTagEntrySize)
+        d->fail("longueur d'entrée de la table des étiquettes " + std::to_string(h[26]));
+    const int tags = get16(h + 28);
+    if (tags < 1 || tags >= kTagSlots)
+        d->fail("nombre d'étiquettes " + std::to_string(tags));
+    if (h[31] != 0 && h[31] != expectedLdid)
+        d->fail("pilote de langue " + std::to_string(h[31]) + " au lieu de " +
+                std::to_string(expectedLdid) + " de la table");
+    d->ldid = expectedLdid;
+    d->coll = Collation(expectedLdid);
+    std::memcpy(d->storedDate, h + 44, 3);
+
+    const unsigned char* tag = nullptr;
+    for (int i = 0; i < tags && !tag; ++i) {
+        const unsigned char* e = h + kTagTableOffset + std::size_t(i) * kTagEntrySize;
+        if (sameNameIgnoringCase(trimName(e + 4, 11), tagName))
+            tag = e;
+    }
+    if (!tag)
+        d->fail("étiquette " + tagName + " absente");
+    if (tag[20] != 'C')
+        d->fail("l'étiquette " + tagName + " n'a pas une clé de type caractère");
+    d->tagHeaderPage = get32(tag);
+    if (d->tagHeaderPage < kTagHeaderPage || d->tagHeaderPage + kPagesPerNode > filePages)
+        d->fail("en-tête d'étiquette hors du fichier");
+
+    unsigned char t[kNodeSize];
+    d->readAt(std::uint64_t(d->tagHeaderPage) * kPageSize, t, kNodeSize);
+    const int keyLength = get16(t + 12);
+    if (t[9] != 'C')
+        d->fail("l'étiquette " + tagName + " n'a pas une clé de type caractère");
+    if ((t[8] & 0x68) != 0)
+        d->fail("étiquette descendante ou unique, non prise en charge");
+    if (t[245] != 0)
+        d->fail("étiquette filtrée (clause FOR), non prise en charge");
+    if (keyLength != expectedKeyLength || keyLength < kMinKeyLength || keyLength > kMaxKeyLength)
+        d->fail("longueur de clé " + std::to_string(keyLength) + " au lieu de " +
+                std::to_string(expectedKeyLength));
+    d->geo = geometryFor(keyLength);
+    if (get16(t + 18) != d->geo.recordLength || get16(t + 14) != d->geo.maxKeys)
+        d->fail("géométrie des nœuds incohérente avec la longueur de clé");
+    d->root = get32(t);
+
+    // Walk the whole tree once: structure, order and size are known before any change.
+    Validator v{*d, filePages, std::vector<bool>(filePages + 2, false), -1, 0, std::nullopt, 0};
+    d->depth = kMaxDepth;
+    v.visit(d->root, 0);
+    d->depth = v.leafDepth + 1;
+    d->count = v.count;
+    d->nextFree = std::max({get32(h + 32), filePages, v.maxPage + kPagesPerNode});
+    d->nextFree += d->nextFree % 2; // keep nodes on even pages, as every writer does
+    d_ = std::move(d);
+}
+
+void MdxIndex::close() {
+    d_.reset();
+}
+
+bool MdxIndex::isOpen() const {
+    return d_ != nullptr;
+}
+
+namespace {
+const std::string kEmpty;
+}
+
+const std::string& MdxIndex::path() const {
+    return d_ ? d_->path : kEmpty;
+}
+std::uint8_t MdxIndex::languageDriver() const {
+    return d_ ? d_->ldid : 0;
+}
+int MdxIndex::keyLength() const {
+    return d_ ? d_->geo.keyLength : 0;
+}
+std::size_t MdxIndex::size() const {
+    return d_ ? d_->count : 0;
+}
+int MdxIndex::depth() const {
+    return d_ ? d_->depth : 0;
+}
+
+static const MdxIndex::Impl& need(const std::unique_ptr<MdxIndex::Impl>& d) {
+    if (!d)
+        throw Error("Le fichier d'index n'est pas ouvert");
+    return *d;
+}
+
+std::vector<std::uint32_t> MdxIndex::walk() const {
+    const Impl& d = need(d_);
+    std::vector<std::uint32_t> out;
+    out.reserve(d.count);
+    d.forEachLeaf(d.root, 0,
+                  [&](const Node& n) { out.insert(out.end(), n.ptrs.begin(), n.ptrs.end()); });
+    return out;
+}
+
+std::vector<MdxEntry> MdxIndex::entries() const {
+    const Impl& d = need(d_);
+    std::vector<MdxEntry> out;
+    out.reserve(d.count);
+    d.forEachLeaf(d.root, 0, [&](const Node& n) {
+        for (int i = 0; i < n.count(); ++i)
+            out.push_back({n.keys[std::size_t(i)], n.ptrs[std::size_t(i)]});
+    });
+    return out;
+}
+
+namespace {
+
+// Shared by both checks: stops at the first problem when `all` is false.
+std::vector<std::string> checkEntries(const MdxIndex::Impl& d, std::uint32_t recordCount,
+                                      const std::function<std::string(std::uint32_t)>* keyOf,
+                                      bool all) {
+    std::vector<std::string> problems;
+    auto report = [&](std::string text) {
+        problems.push_back("Index « " + d.path + " » : " + std::move(text));
+        return !all;
+    };
+    std::vector<bool> present(std::size_t(recordCount) + 1, false);
+    std::string last;
+    bool haveLast = false, stop = false;
+    d.forEachLeaf(d.root, 0, [&](const Node& n) {
+        for (int i = 0; i < n.count() && !stop; ++i) {
+            const std::uint32_t r = n.ptrs[std::size_t(i)];
+            const std::string& k = n.keys[std::size_t(i)];
+            if (haveLast && d.coll.compare(last, k) > 0)
+                stop = report("clés hors de l'ordre de tri avant l'enregistrement " +
+                              std::to_string(r));
+            last = k;
+            haveLast = true;
+            if (stop)
+                break;
+            if (r == 0 || r > recordCount) {
+                stop = report("l'enregistrement " + std::to_string(r) +
+                              " n'existe pas dans la table (" + std::to_string(recordCount) +
+                              " enregistrements)");
+                continue;
+            }
+            if (present[r]) {
+                stop = report("l'enregistrement " + std::to_string(r) + " y figure deux fois");
+                continue;
+            }
+            present[r] = true;
+            if (keyOf) {
+                std::string expected = (*keyOf)(r);
+                expected.resize(std::size_t(d.geo.keyLength), ' ');
+                if (expected != k)
+                    stop = report("la clé de l'enregistrement " + std::to_string(r) +
+                                  " ne correspond pas au champ");
+            }
+        }
+    });
+    if (stop)
+        return problems;
+    for (std::uint32_t r = 1; r <= recordCount; ++r) {
+        if (!present[r] && report("l'enregistrement " + std::to_string(r) + " en est absent"))
+            break;
+    }
+    return problems;
+}
+
+} // namespace
+
+std::string MdxIndex::quickCheck(std::uint32_t recordCount) const {
+    const Impl& d = need(d_);
+    if (d.count != recordCount)
+        return "Index « " + d.path + " » : " + std::to_string(d.count) + " entrées pour " +
+               std::to_string(recordCount) + " enregistrements";
+    auto problems = checkEntries(d, recordCount, nullptr, false);
+    return problems.empty() ? std::string() : problems.front();
+}
+
+std::vector<std::string>
+MdxIndex::fullCheck(std::uint32_t recordCount,
+                    const std::function<std::string(std::uint32_t)>& keyOfRecord) const {
+    const Impl& d = need(d_);
+    std::vector<std::string> problems;
+    if (d.count != recordCount)
+        problems.push_back("Index « " + d.path + " » : " + std::to_string(d.count) +
+                           " entrées pour " + std::to_string(recordCount) + " enregistrements");
+    auto more = checkEntries(d, recordCount, &keyOfRecord, true);
+    problems.insert(problems.end(), more.begin(), more.end());
+    return problems;
+}
+
+void MdxIndex::flush() {
+    const Impl& d = need(d_);
+    if (::fdatasync(d.fd) != 0)
+        d.ioFail("d'écriture");
+}
+
+} // namespace vorandel::dbase

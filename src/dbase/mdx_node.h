@@ -1,0 +1,141 @@
+#pragma once
+
+// Internal to the .mdx code: file geometry, little-endian fields and one decoded B-tree node.
+
+#include "collation.h"
+#include "mdx_index.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorandel::dbase::mdx {
+
+constexpr std::size_t kPageSize = 512;
+constexpr std::size_t kNodeSize = 1024; // what dBase IV, TDbf and Perl XBase all use
+constexpr std::uint32_t kPagesPerNode = 2;
+constexpr std::size_t kHeaderSize = 2048; // pages 0-3
+constexpr std::uint32_t kTagHeaderPage = 4;
+constexpr std::uint32_t kFirstNodePage = 6;
+constexpr std::size_t kTagTableOffset = 544;
+constexpr std::size_t kTagEntrySize = 32;
+constexpr int kTagSlots = 48;
+constexpr std::size_t kNodeEntriesOffset = 8;
+constexpr int kMaxDepth = 32; // far beyond any real tree; guards against corrupt files
+constexpr int kMinKeyLength = 1;
+constexpr int kMaxKeyLength = 254; // longest character field
+
+inline std::uint32_t get32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+inline std::uint16_t get16(const unsigned char* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
+inline void put32(unsigned char* p, std::uint32_t v) {
+    p[0] = v & 0xFF;
+    p[1] = (v >> 8) & 0xFF;
+    p[2] = (v >> 16) & 0xFF;
+    p[3] = (v >> 24) & 0xFF;
+}
+inline void put16(unsigned char* p, std::uint16_t v) {
+    p[0] = v & 0xFF;
+    p[1] = (v >> 8) & 0xFF;
+}
+
+struct Geometry {
+    int keyLength = 0;
+    int recordLength = 0; // pointer + key, rounded up to 4
+    int maxKeys = 0;      // entries that fit in a node after its 8-byte head
+};
+
+inline Geometry geometryFor(int keyLength) {
+    Geometry g;
+    g.keyLength = keyLength;
+    g.recordLength = (keyLength + 4 + 3) / 4 * 4;
+    g.maxKeys = int((kNodeSize - kNodeEntriesOffset) / std::size_t(g.recordLength));
+    return g;
+}
+
+// One node. A leaf holds n (record number, key) pairs; an inner node holds n (child, largest
+// key of that child's subtree) pairs plus one more child, the rightmost, without a key.
+struct Node {
+    std::uint32_t page = 0;
+    bool leaf = true;
+    std::vector<std::uint32_t> ptrs; // leaf: n record numbers; inner: n + 1 child pages
+    std::vector<std::string> keys;   // n keys
+    int count() const { return int(keys.size()); }
+};
+
+// Today as dBase stores it: year - 1900, month, day.
+void todayYmd(unsigned char out[3]);
+
+// French message helpers; every message names the file.
+std::string notAnIndex(const std::string& path, const std::string& why);
+
+} // namespace vorandel::dbase::mdx
+
+namespace vorandel::dbase {
+
+struct MdxIndex::Impl {
+    std::string path;
+    int fd = -1;
+    std::uint8_t ldid = 0;
+    Collation coll;
+    mdx::Geometry geo;
+    std::uint32_t tagHeaderPage = mdx::kTagHeaderPage;
+    std::uint32_t root = 0;
+    std::uint32_t nextFree = 0; // first page never used yet
+    std::size_t count = 0;
+    int depth = 1; // levels, leaves included
+    unsigned char storedDate[3] = {0, 0, 0};
+
+    ~Impl();
+
+    [[noreturn]] void fail(const std::string& why) const;
+    [[noreturn]] void ioFail(const char* what) const;
+
+    void readAt(std::uint64_t offset, void* buf, std::size_t len) const;
+    void writeAt(std::uint64_t offset, const void* buf, std::size_t len) const;
+
+    mdx::Node read(std::uint32_t page) const;
+    void write(const mdx::Node& node) const;
+    void encode(const mdx::Node& node, unsigned char* out) const;
+    void decode(std::uint32_t page, const unsigned char* in, mdx::Node& node) const;
+
+    // Takes the next unused page pair for a new node; the header is updated before the node
+    // is written, so a crash leaves at worst an unreachable page.
+    std::uint32_t allocate();
+    void setRoot(std::uint32_t page);
+    void touchDate();
+    void writeCounters() const;
+
+    int compareEntry(std::string_view k1, std::uint32_t r1, std::string_view k2,
+                     std::uint32_t r2) const {
+        const int c = coll.compare(k1, k2);
+        if (c != 0)
+            return c;
+        return r1 < r2 ? -1 : (r1 > r2 ? 1 : 0);
+    }
+
+    std::string padKey(std::string_view key) const;
+
+    // Visits the leaves in key order; fn(const Node&). Guards the depth.
+    template <class Fn> void forEachLeaf(std::uint32_t page, int level, Fn&& fn) const {
+        if (level >= depth)
+            fail("profondeur de l'arbre incohérente");
+        mdx::Node node = read(page);
+        if (node.leaf) {
+            if (level != depth - 1)
+                fail("feuilles à des profondeurs différentes");
+            fn(node);
+            return;
+        }
+        for (std::uint32_t child : node.ptrs)
+            forEachLeaf(child, level + 1, fn);
+    }
+};
+
+} // namespace vorandel::dbase

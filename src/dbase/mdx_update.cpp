@@ -1,0 +1,347 @@
+// In-place B-tree changes. Write order, everywhere: a new node before the node or header that
+// refers to it, children before parents, and the tag header's root last. A crash part-way
+// therefore leaves entries missing or duplicated, or a separator below its child's keys, all of
+// which open() or quickCheck() reports (the engine then rebuilds).
+
+#include "mdx_index.h"
+
+#include "mdx_node.h"
+
+#include <optional>
+#include <unistd.h>
+
+namespace vorandel::dbase {
+
+using namespace mdx;
+
+namespace {
+
+struct Level {
+    Node node;
+    int idx = 0; // inner: child taken; leaf: entry position
+};
+using Path = std::vector<Level>;
+
+class Updater {
+public:
+    explicit Updater(MdxIndex::Impl& d) : d_(d) {}
+
+    // Descends by key only: the first child whose separator is >= key. Leaves idx at the
+    // leaf's first entry for which pick() is true (or its count).
+    template <class Pick> Path descend(const std::string& key, Pick pick) const {
+        Path path;
+        std::uint32_t page = d_.root;
+        for (int level = 0;; ++level) {
+            if (level >= d_.depth)
+                d_.fail("profondeur de l'arbre incohérente");
+            Level l{d_.read(page), 0};
+            if (l.node.leaf) {
+                if (level != d_.depth - 1)
+                    d_.fail("feuilles à des profondeurs différentes");
+                l.idx = firstPicked(l.node, pick);
+                path.push_back(std::move(l));
+                return path;
+            }
+            int i = 0;
+            while (i < l.node.count() && d_.coll.compare(l.node.keys[std::size_t(i)], key) < 0)
+                ++i;
+            l.idx = i;
+            page = l.node.ptrs[std::size_t(i)];
+            path.push_back(std::move(l));
+        }
+    }
+
+    template <class Pick> static int firstPicked(const Node& leaf, Pick pick) {
+        int i = 0;
+        while (i < leaf.count() && !pick(leaf.keys[std::size_t(i)], leaf.ptrs[std::size_t(i)]))
+            ++i;
+        return i;
+    }
+
+    // Moves the path to the first entry of the next leaf; false (path unchanged) at the end.
+    bool nextLeaf(Path& path) const {
+        int L = int(path.size()) - 2;
+        while (L >= 0 && path[std::size_t(L)].idx >= path[std::size_t(L)].node.count())
+            --L;
+        if (L < 0)
+            return false;
+        Path moved(path.begin(), path.begin() + L + 1);
+        moved.back().idx++;
+        while (moved.size() < path.size()) {
+            const Level& up = moved.back();
+            Level l{d_.read(up.node.ptrs[std::size_t(up.idx)]), 0};
+            if (l.node.leaf != (moved.size() + 1 == path.size()))
+                d_.fail("feuilles à des profondeurs différentes");
+            moved.push_back(std::move(l));
+        }
+        path = std::move(moved);
+        return true;
+    }
+
+    void insert(const std::string& key, std::uint32_t recno) {
+        // After every entry that sorts before (key, recno): equal keys stay in recno order.
+        auto after = [&](const std::string& k, std::uint32_t r) {
+            return d_.compareEntry(k, r, key, recno) > 0;
+        };
+        Path path = descend(key, after);
+        // A leaf whose keys all sort lower may still be followed by lower keys.
+        while (path.back().idx == path.back().node.count()) {
+            Path next = path;
+            if (!nextLeaf(next))
+                break;
+            const int j = firstPicked(next.back().node, after);
+            if (j == 0 && next.back().node.count() > 0)
+                break;
+            next.back().idx = j;
+            path = std::move(next);
+        }
+        Level& leafLevel = path.back();
+        Node& leaf = leafLevel.node;
+        const auto pos = std::size_t(leafLevel.idx);
+        const bool newMax = pos == leaf.keys.size();
+        leaf.keys.insert(leaf.keys.begin() + long(pos), key);
+        leaf.ptrs.insert(leaf.ptrs.begin() + long(pos), recno);
+
+        const int leafIndex = int(path.size()) - 1;
+        if (leaf.count() <= d_.geo.maxKeys) {
+            d_.write(leaf);
+            if (newMax)
+                raise(path, leafIndex - 1, key);
+        } else {
+            splitAndPropagate(path, leafIndex,
+                              newMax ? std::optional<std::string>(key) : std::nullopt);
+        }
+        d_.count++;
+        d_.touchDate();
+    }
+
+    void remove(const std::string& key, std::uint32_t recno) {
+        auto atLeast = [&](const std::string& k, std::uint32_t r) {
+            return d_.compareEntry(k, r, key, recno) >= 0;
+        };
+        Path path = descend(key, atLeast);
+        if (!seekExact(path, key, recno, atLeast)) {
+            // Files from other writers may hold equal keys out of recno order.
+            auto keyAtLeast = [&](const std::string& k, std::uint32_t) {
+                return d_.coll.compare(k, key) >= 0;
+            };
+            path = descend(key, keyAtLeast);
+            if (!scanEqual(path, key, recno))
+                throw Error("Index « " + d_.path + " » : l'entrée de l'enregistrement " +
+                            std::to_string(recno) + " est introuvable");
+        }
+        Level& leafLevel = path.back();
+        Node& leaf = leafLevel.node;
+        const auto pos = std::size_t(leafLevel.idx);
+        const bool wasMax = pos + 1 == leaf.keys.size();
+        leaf.keys.erase(leaf.keys.begin() + long(pos));
+        leaf.ptrs.erase(leaf.ptrs.begin() + long(pos));
+        const int leafIndex = int(path.size()) - 1;
+        if (leaf.count() > 0 || leafIndex == 0) {
+            d_.write(leaf);
+            if (wasMax && leaf.count() > 0)
+                lower(path, leafIndex - 1, leaf.keys.back());
+        } else {
+            dropChild(path, leafIndex - 1); // the empty leaf is left unreachable
+        }
+        d_.count--;
+        d_.touchDate();
+    }
+
+private:
+    template <class Pick>
+    bool seekExact(Path& path, const std::string& key, std::uint32_t recno, Pick pick) const {
+        while (path.back().idx == path.back().node.count()) {
+            if (!nextLeaf(path))
+                return false;
+            path.back().idx = firstPicked(path.back().node, pick);
+        }
+        const Node& leaf = path.back().node;
+        const auto i = std::size_t(path.back().idx);
+        return leaf.ptrs[i] == recno && leaf.keys[i] == key;
+    }
+
+    bool scanEqual(Path& path, const std::string& key, std::uint32_t recno) const {
+        for (;;) {
+            const Node& leaf = path.back().node;
+            for (int i = path.back().idx; i < leaf.count(); ++i) {
+                if (d_.coll.compare(leaf.keys[std::size_t(i)], key) > 0)
+                    return false;
+                if (leaf.ptrs[std::size_t(i)] == recno && leaf.keys[std::size_t(i)] == key) {
+                    path.back().idx = i;
+                    return true;
+                }
+            }
+            if (!nextLeaf(path))
+                return false;
+        }
+    }
+
+    // The subtree under path[L]'s chosen child now reaches up to `key`: raise the first
+    // separator above it that bounds it.
+    void raise(Path& path, int L, const std::string& key) {
+        for (; L >= 0; --L) {
+            Level& l = path[std::size_t(L)];
+            if (l.idx < l.node.count()) {
+                std::string& sep = l.node.keys[std::size_t(l.idx)];
+                if (d_.coll.compare(sep, key) < 0) {
+                    sep = key;
+                    d_.write(l.node);
+                }
+                return;
+            }
+        }
+    }
+
+    // The subtree under path[L]'s chosen child now ends at `key`: keep separators exact.
+    void lower(Path& path, int L, const std::string& key) {
+        for (; L >= 0; --L) {
+            Level& l = path[std::size_t(L)];
+            if (l.idx < l.node.count()) {
+                l.node.keys[std::size_t(l.idx)] = key;
+                d_.write(l.node);
+                return;
+            }
+        }
+    }
+
+    // path[L]'s chosen child has become empty: take it out of path[L].
+    void dropChild(Path& path, int L) {
+        Level& l = path[std::size_t(L)];
+        Node& node = l.node;
+        if (node.count() == 0) {
+            if (L == 0) {
+                Node empty;
+                empty.page = node.page;
+                d_.write(empty);
+                d_.depth = 1;
+            } else {
+                dropChild(path, L - 1);
+            }
+            return;
+        }
+        const auto c = std::size_t(l.idx);
+        if (c < node.keys.size()) {
+            node.ptrs.erase(node.ptrs.begin() + long(c));
+            node.keys.erase(node.keys.begin() + long(c));
+            d_.write(node);
+        } else {
+            node.ptrs.pop_back();
+            std::string newMax = std::move(node.keys.back());
+            node.keys.pop_back();
+            d_.write(node);
+            lower(path, L - 1, newMax);
+        }
+        if (L == 0)
+            collapseRoot(node);
+    }
+
+    // A root left with a single child hands the root over to it.
+    void collapseRoot(Node root) {
+        while (!root.leaf && root.count() == 0) {
+            const std::uint32_t child = root.ptrs.front();
+            root = d_.read(child);
+            d_.setRoot(child);
+            d_.depth--;
+        }
+    }
+
+    // path[L].node holds one entry too many: split it, insert the new left half's reference
+    // into the parent, and go on up. `raised` is the subtree's new largest key, if it grew.
+    void splitAndPropagate(Path& path, int L, std::optional<std::string> raised) {
+        Node& node = path[std::size_t(L)].node;
+        Node left;
+        left.leaf = node.leaf;
+        std::string leftMax;
+        if (node.leaf) {
+            const std::size_t k = node.keys.size() / 2;
+            left.keys.assign(node.keys.begin(), node.keys.begin() + long(k));
+            left.ptrs.assign(node.ptrs.begin(), node.ptrs.begin() + long(k));
+            node.keys.erase(node.keys.begin(), node.keys.begin() + long(k));
+            node.ptrs.erase(node.ptrs.begin(), node.ptrs.begin() + long(k));
+            leftMax = left.keys.back();
+        } else {
+            // k children go left; the key of the last one becomes the left node's bound.
+            const std::size_t k = node.ptrs.size() / 2;
+            left.ptrs.assign(node.ptrs.begin(), node.ptrs.begin() + long(k));
+            left.keys.assign(node.keys.begin(), node.keys.begin() + long(k - 1));
+            leftMax = node.keys[k - 1];
+            node.ptrs.erase(node.ptrs.begin(), node.ptrs.begin() + long(k));
+            node.keys.erase(node.keys.begin(), node.keys.begin() + long(k));
+        }
+        left.page = d_.allocate();
+        d_.write(left);
+        d_.write(node); // the right half stays where the parent already points
+
+        if (L == 0) {
+            Node root;
+            root.leaf = false;
+            root.ptrs = {left.page, node.page};
+            root.keys = {leftMax};
+            root.page = d_.allocate();
+            d_.write(root);
+            d_.setRoot(root.page);
+            d_.depth++;
+            return;
+        }
+        Level& parent = path[std::size_t(L - 1)];
+        Node& p = parent.node;
+        auto c = std::size_t(parent.idx);
+        p.ptrs.insert(p.ptrs.begin() + long(c), left.page);
+        p.keys.insert(p.keys.begin() + long(c), leftMax);
+        ++c;
+        parent.idx = int(c);
+        if (raised && c < p.keys.size()) {
+            if (d_.coll.compare(p.keys[c], *raised) < 0)
+                p.keys[c] = *raised;
+            raised.reset();
+        }
+        if (p.count() <= d_.geo.maxKeys - 1) {
+            d_.write(p);
+            if (raised)
+                raise(path, L - 2, *raised);
+        } else {
+            splitAndPropagate(path, L - 1, raised);
+        }
+    }
+
+    MdxIndex::Impl& d_;
+};
+
+} // namespace
+
+static MdxIndex::Impl& needOpen(const std::unique_ptr<MdxIndex::Impl>& d) {
+    if (!d)
+        throw Error("Le fichier d'index n'est pas ouvert");
+    return *d;
+}
+
+void MdxIndex::insert(std::string_view key, std::uint32_t recno) {
+    Impl& d = needOpen(d_);
+    if (recno == 0)
+        throw Error("Index « " + d.path + " » : numéro d'enregistrement nul");
+    Updater(d).insert(d.padKey(key), recno);
+}
+
+void MdxIndex::remove(std::string_view key, std::uint32_t recno) {
+    Impl& d = needOpen(d_);
+    Updater(d).remove(d.padKey(key), recno);
+}
+
+void MdxIndex::clear() {
+    Impl& d = needOpen(d_);
+    // The first node page becomes the empty root; everything after it is cut off.
+    Node empty;
+    empty.page = kFirstNodePage;
+    d.write(empty);
+    d.setRoot(kFirstNodePage);
+    d.depth = 1;
+    d.count = 0;
+    d.nextFree = kFirstNodePage + kPagesPerNode;
+    todayYmd(d.storedDate);
+    d.writeCounters();
+    if (::ftruncate(d.fd, off_t(d.nextFree) * off_t(kPageSize)) != 0)
+        d.ioFail("d'écriture");
+}
+
+} // namespace vorandel::dbase
