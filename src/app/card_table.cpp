@@ -161,11 +161,11 @@ void CardTable::moveBy(int n)
     VORANDEL_MOVE(table_.moveBy(n));
 }
 
-void CardTable::moveToRow(int row)
+void CardTable::moveToRow(int target)
 {
-    if (row < 0 || row >= count())
+    if (target < 0 || target >= count())
         return;
-    VORANDEL_MOVE(table_.moveToRow(std::size_t(row)));
+    VORANDEL_MOVE(table_.moveToRow(std::size_t(target)));
 }
 
 #undef VORANDEL_MOVE

@@ -32,6 +32,23 @@ void Application::showError(const QString& message)
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
+namespace {
+const char titleProperty[] = "vorandelTitle";
+}
+
+void Application::setTitle(const QString& title)
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->setProperty(titleProperty, title);
+}
+
+QString Application::title()
+{
+    if (!QCoreApplication::instance())
+        return QString();
+    return QCoreApplication::instance()->property(titleProperty).toString();
+}
+
 void Application::installFrenchTranslations()
 {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

@@ -19,6 +19,11 @@ public:
     // Loads Qt's French translations so that the standard buttons read Oui/Non/Annuler.
     void installFrenchTranslations();
 
+    // The application title ("VORANDEL ( Version 2.0 )"): the caption of every message box.
+    // Kept apart from Qt's display name, which Qt would append to every window's caption.
+    static void setTitle(const QString& title);
+    static QString title();
+
 private:
     Prompts* prompts_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/prompts.h"
 
-#include <QApplication>
+#include "platform/application.h"
+
 #include <QMessageBox>
 
 namespace vorandel::platform {
@@ -9,7 +10,7 @@ namespace {
 
 QString caption()
 {
-    return QApplication::applicationDisplayName();
+    return Application::title();
 }
 
 } // namespace

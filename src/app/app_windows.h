@@ -1,0 +1,21 @@
+#pragma once
+
+// Every window of the program beside the main window, created once at start-up in a fixed order
+// and shown modally when a command asks for it. A window not built yet stays null.
+
+class QDialog;
+
+namespace vorandel {
+
+struct AppWindows {
+    QDialog* search = nullptr;         // TForm5
+    QDialog* modifyCard = nullptr;     // TForm6
+    QDialog* newCard = nullptr;        // TForm1
+    QDialog* cityPick = nullptr;       // TVilleBisForm
+    QDialog* doctorPick = nullptr;     // TMedecinForm
+    QDialog* postalCodePick = nullptr; // TCodeBisForm
+    QDialog* professionPick = nullptr; // TProfessionForm
+    QDialog* nationPick = nullptr;     // TNationForm
+};
+
+} // namespace vorandel

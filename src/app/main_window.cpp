@@ -1,0 +1,293 @@
+#include "app/main_window.h"
+
+#include "app/card_columns.h"
+#include "app/card_list_model.h"
+#include "app/card_table.h"
+#include "app/gradient_panel.h"
+#include "app/selection_filters.h"
+#include "app/status_bar.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScreen>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+
+namespace vorandel {
+
+namespace {
+
+constexpr int clientWidth = 792;
+constexpr int clientHeight = 546;
+
+QString utf8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+TForm3::TForm3(CardTable& table, platform::Seams& seams, QWidget* parent)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                      Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
+      table_(table), seams_(seams)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("VORANDEL ( Version 2.0 )"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    model_ = new CardListModel(table_, this);
+    buildLayout();
+    buildMenus();
+    buildToolBar();
+
+    connect(&table_, &CardTable::currentChanged, this, [this] {
+        updateFullName();
+        syncGrids();
+    });
+    connect(&table_, &CardTable::listChanged, this, [this] {
+        updateFullName();
+        syncGrids();
+    });
+    connect(&table_, &CardTable::fieldChanged, this, [this](const QString& field) {
+        if (field.isEmpty() || field == QLatin1String("NOMADRESS") ||
+            field == QLatin1String("PRENADRESS"))
+            updateFullName();
+    });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::buildLayout()
+{
+    auto* client = new QWidget(this);
+    client->setFixedSize(clientWidth, clientHeight);
+    setCentralWidget(client);
+
+    ToolBar1 = new QToolBar(client);
+    ToolBar1->setGeometry(0, 0, clientWidth, 25);
+    ToolBar1->setIconSize(QSize(18, 18));
+    ToolBar1->setMovable(false);
+
+    auto* panel = new GradientPanel(QColor(234, 245, 255), QColor(4, 22, 154),
+                                    QIcon(QStringLiteral(":/icons/panel.svg")), client);
+    panel->setGeometry(8, 30, 129, 490);
+
+    PageControl1 = new QTabWidget(client);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(144, 30, 640, 490);
+    PageControl1->setUsesScrollButtons(true);
+    for (int tab = 0; tab < 12; ++tab) {
+        auto* page = new QWidget;
+        auto* grid = new QTableView(page);
+        grid->setObjectName(QStringLiteral("PrintDBGrid%1").arg(tab + 1));
+        grid->setGeometry(2, 2, 630, 454);
+        grid->setModel(model_);
+        grid->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setShowGrid(true);
+        grid->setWordWrap(false);
+        grid->setTabKeyNavigation(false);
+        grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+        grid->verticalHeader()->setFixedWidth(16);
+        grid->horizontalHeader()->setHighlightSections(false);
+        for (int c = 0; c < int(std::size(cardColumns)); ++c)
+            grid->setColumnWidth(c, cardColumns[c].width);
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) {
+                    if (current.isValid())
+                        gridRowChosen(current.row());
+                });
+        auto* del = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), grid, nullptr,
+                                  nullptr, Qt::WidgetShortcut);
+        connect(del, &QShortcut::activated, this, &TForm3::deleteFromGrid);
+        // Double click opens the card viewer, which a later window provides.
+        grids_[std::size_t(tab)] = grid;
+        PageControl1->addTab(page, utf8(tabCaptions[tab]));
+    }
+
+    StatusBar1 = new StatusBar(client);
+    StatusBar1->setGeometry(0, clientHeight - 20, clientWidth, 20);
+
+    grids_[0]->setFocus();
+    setFixedSize(sizeHint());
+}
+
+void TForm3::gridRowChosen(int row)
+{
+    if (syncing_ || !table_.isOpen() || row == table_.currentRow())
+        return;
+    table_.moveToRow(row);
+}
+
+void TForm3::syncGrids()
+{
+    const int row = table_.currentRow();
+    syncing_ = true;
+    for (QTableView* grid : grids_) {
+        QItemSelectionModel* sel = grid->selectionModel();
+        if (row < 0) {
+            sel->clear();
+            continue;
+        }
+        const QModelIndex index = model_->index(row, 0);
+        if (sel->currentIndex().row() != row)
+            sel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                            QItemSelectionModel::Rows);
+        if (grid->isVisible())
+            grid->scrollTo(index);
+    }
+    syncing_ = false;
+}
+
+void TForm3::updateFullName()
+{
+    if (!table_.isOpen() || table_.currentRow() < 0) {
+        if (table_.state() == CardTable::State::Browse || !table_.isOpen()) {
+            fullName_ = QStringLiteral(" ");
+            return;
+        }
+    }
+    fullName_ = table_.fieldValue(QStringLiteral("NOMADRESS")) + QLatin1Char(' ') +
+                table_.fieldValue(QStringLiteral("PRENADRESS"));
+}
+
+QString TForm3::statusMessage() const
+{
+    return StatusBar1->message();
+}
+
+void TForm3::setStatusMessage(const QString& text)
+{
+    StatusBar1->setMessage(text);
+}
+
+int TForm3::activeTab() const
+{
+    return PageControl1->currentIndex();
+}
+
+QString TForm3::activeCategory() const
+{
+    return utf8(categories[activeTab()]);
+}
+
+void TForm3::FormCreate()
+{
+    // Styled hints: the tool bar's tooltips (see the style sheet set in main()).
+    try {
+        table_.open(seams_.data.tableFile());
+    } catch (const Error& e) {
+        seams_.prompts.error(platform::errorBoxText(QString::fromUtf8(e.what())));
+        return;
+    }
+    table_.applyFilter(QStringLiteral("TYPEADRESS ='Patients'"));
+    table_.first();
+    updateFullName();
+}
+
+void TForm3::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    PageControl1Change();
+}
+
+void TForm3::closeEvent(QCloseEvent* event)
+{
+    table_.close();
+    event->accept();
+}
+
+void TForm3::contextMenuEvent(QContextMenuEvent* event)
+{
+    PopupMenu1->popup(event->globalPos());
+}
+
+void TForm3::PageControl1Change()
+{
+    const int tab = activeTab();
+    const QString category = utf8(categories[tab]);
+    table_.applyFilter(
+        QStringLiteral("TYPEADRESS ='%1'").arg(category)); // fixed names: no quote inside
+    if (tab != doctorsTab)
+        table_.first();
+    listLabel_ = category.toLower();
+    titleWord_ = tab == doctorsTab ? QStringLiteral("Docteur") : QString();
+    setStatusMessage(QString());
+}
+
+void TForm3::Premier1Click()
+{
+    table_.first();
+}
+
+void TForm3::Prcdent1Click()
+{
+    table_.prior();
+}
+
+void TForm3::Suivant1Click()
+{
+    table_.next();
+}
+
+void TForm3::Dernier1Click()
+{
+    table_.last();
+}
+
+void TForm3::Reculer1Click()
+{
+    table_.moveBy(-5);
+}
+
+void TForm3::Avancer1Click()
+{
+    table_.moveBy(5);
+}
+
+void TForm3::selectCategory(int tab)
+{
+    {
+        const QSignalBlocker blocker(PageControl1);
+        PageControl1->setCurrentIndex(tab);
+    }
+    PageControl1Change();
+}
+
+void TForm3::Rinitialiserlatable1Click()
+{
+    table_.setFiltered(false);
+    if (table_.state() != CardTable::State::Browse)
+        table_.cancel();
+    table_.first();
+}
+
+void TForm3::applySelection(const QString& expression)
+{
+    table_.setFilter(expression);
+    table_.setFiltered(true);
+}
+
+void TForm3::openPickList(QDialog* dialog)
+{
+    if (activeTab() != patientsTab || !dialog)
+        return;
+    dialog->exec();
+}
+
+} // namespace vorandel

@@ -1,0 +1,124 @@
+#pragma once
+
+// The main window: twelve category tabs over the one card table, the tool bar, the menus, the
+// pop-up menu and the status bar.
+
+#include "platform/seams.h"
+
+#include <QHash>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QSet>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+
+namespace vorandel {
+
+class AppWindows;
+class CardListModel;
+class CardTable;
+class StatusBar;
+
+class TForm3 : public QMainWindow {
+    Q_OBJECT
+public:
+    TForm3(CardTable& table, platform::Seams& seams, QWidget* parent = nullptr);
+    ~TForm3() override;
+
+    // The windows the commands show; created after this one (start-up order).
+    void setWindows(AppWindows* windows) { windows_ = windows; }
+
+    // Creation routine: open the card table, Patients filter, first card, full name.
+    void FormCreate();
+
+    // The context values other windows read.
+    QString Edit13() const { return fullName_; }
+    QString EditListe() const { return listLabel_; }
+    QString EditDocteur() const { return titleWord_; }
+
+    QString statusMessage() const;
+    int activeTab() const;
+    QString activeCategory() const;
+    QTabWidget* pageControl() const { return PageControl1; }
+    QTableView* grid(int tab) const { return grids_.at(std::size_t(tab)); }
+    QMenu* popupMenu() const { return PopupMenu1; }
+    // The action a menu caption names (first in menu order), for tests and wiring.
+    QAction* action(const QString& caption) const;
+    QAction* toolButton(int number) const; // 1..17
+
+    // Category routine: the active tab's filter, first card (but on Médecins), list label, title
+    // word, status message.
+    void PageControl1Change();
+
+    // Navigation.
+    void Premier1Click();
+    void Prcdent1Click();
+    void Suivant1Click();
+    void Dernier1Click();
+    void Reculer1Click();
+    void Avancer1Click();
+
+    // "Sélection" and "Filtrage".
+    void selectCategory(int tab);
+    void Rinitialiserlatable1Click();
+    void applySelection(const QString& expression);
+    void openPickList(QDialog* dialog);
+
+    // File maintenance.
+    void Nouveau1Click();
+    void Modifierlafiche1Click();
+    void Supprimer1Click();
+    void Sauvegarderlefichier1Click();
+    void Viderlefichier1Click();
+    void Rafraichirlatable1Click();
+    void Compterlatable1Click();
+    void Quitter1Click();
+    void deleteFromGrid();
+    void Index1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void buildToolBar();
+    QAction* addItem(QMenu* menu, const QString& caption, const QString& key,
+                     std::function<void()> command);
+    void setStatusMessage(const QString& text);
+    void updateFullName();
+    void syncGrids();
+    void gridRowChosen(int row);
+
+    CardTable& table_;
+    platform::Seams& seams_;
+    AppWindows* windows_ = nullptr;
+    CardListModel* model_ = nullptr;
+
+    QTabWidget* PageControl1 = nullptr;
+    std::array<QTableView*, 12> grids_{};
+    QToolBar* ToolBar1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    StatusBar* StatusBar1 = nullptr;
+    QList<QAction*> toolActions_;
+    QList<QAction*> menuActions_;
+    QSet<QKeySequence> takenKeys_;
+
+    QString fullName_ = QStringLiteral(" ");
+    QString listLabel_;
+    QString titleWord_;
+    bool syncing_ = false;
+    bool shownOnce_ = false;
+};
+
+} // namespace vorandel

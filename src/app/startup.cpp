@@ -1,0 +1,62 @@
+#include "app/startup.h"
+
+#include "app/app_windows.h"
+#include "app/card_table.h"
+#include "app/main_window.h"
+#include "platform/application.h"
+#include "platform/seams.h"
+
+#include <QDir>
+
+namespace vorandel {
+
+namespace {
+
+const char* const applicationTitle = "VORANDEL ( Version 2.0 )";
+
+// The hint style of the tool bar: an orange frame, black Arial 8 pt.
+const char* const hintStyle = "QToolTip { border: 1px solid rgb(255, 128, 0); color: black; "
+                              "background: rgb(255, 255, 225); font-family: Arial; font-size: 8pt; "
+                              "padding: 1px; }";
+
+} // namespace
+
+int runApplication(int argc, char** argv)
+{
+    // 1. Initialise the application.
+    platform::Application app(argc, argv);
+    app.setApplicationName(QStringLiteral("Vorandel"));
+    app.installFrenchTranslations();
+
+    platform::MessageBoxPrompts prompts;
+    app.setErrorPrompts(&prompts);
+    platform::SettingsHistoryStore history;
+    platform::SystemClipboard clipboard;
+    platform::DialogFolderChooser folders;
+    platform::DesktopUrlOpener urls;
+    platform::Seams seams{prompts, history, clipboard, folders, urls,
+                          platform::DataFolder::fromEnvironment(app.arguments())};
+
+    // 2. The splash window takes its place here.
+
+    // 3. Help file (the data folder's help page) and application title.
+    platform::Application::setTitle(QString::fromUtf8(applicationTitle));
+    app.setStyleSheet(QString::fromUtf8(hintStyle));
+
+    // 4. Every window, once, main window first.
+    CardTable table;
+    TForm3 mainWindow(table, seams);
+    prompts.setParent(&mainWindow);
+    mainWindow.FormCreate();
+
+    AppWindows windows;
+    mainWindow.setWindows(&windows);
+
+    // 5-6. The splash window is closed and released here.
+
+    // 7. The event loop; showing the main window runs its show routine.
+    mainWindow.show();
+    return app.exec();
+}
+
+} // namespace vorandel

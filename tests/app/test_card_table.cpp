@@ -1,0 +1,117 @@
+#include "app/card_list_model.h"
+#include "app/card_table.h"
+#include "card_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vorandel;
+using testing::Card;
+
+class CardTableTest : public QObject {
+    Q_OBJECT
+private slots:
+    void closedTableReportsItsError();
+    void modelFollowsTheList();
+    void batchTellsOnceAtTheEnd();
+    void fieldChangeReachesListeners();
+    void closePostsAPendingChange();
+};
+
+void CardTableTest::closedTableReportsItsError()
+{
+    CardTable table;
+    QVERIFY(table.isEmpty());
+    QCOMPARE(table.count(), 0);
+    try {
+        table.first();
+        QFAIL("no error");
+    } catch (const Error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()),
+                 QString::fromUtf8(
+                     "Impossible d'effectuer cette opération sur un ensemble de données fermé"));
+    }
+}
+
+void CardTableTest::modelFollowsTheList()
+{
+    QTemporaryDir dir;
+    const QString path = testing::makeCardTable(
+        dir.path(), {{"MARTIN", "Paul"}, {"BERNARD", "Anne", "Médecins"}, {"DURAND", "Luc"}});
+    CardTable table;
+    CardListModel model(table);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    table.open(path);
+    table.applyFilter("TYPEADRESS ='Patients'");
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.data(model.index(0, 0)).toString(), QString("DURAND"));
+    QCOMPARE(model.data(model.index(1, 1)).toString(), QString("Paul"));
+    QCOMPARE(model.data(model.index(0, 4)).toString(), QString("LOUDUN"));
+    QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QString("Code"));
+    QVERIFY(model.data(model.index(0, 3), Qt::BackgroundRole).isValid());
+    QVERIFY(!model.data(model.index(0, 2), Qt::BackgroundRole).isValid());
+    QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
+    table.applyFilter(QString::fromUtf8("TYPEADRESS ='Médecins'"));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.data(model.index(0, 0)).toString(), QString("BERNARD"));
+}
+
+void CardTableTest::batchTellsOnceAtTheEnd()
+{
+    QTemporaryDir dir;
+    const QString path =
+        testing::makeCardTable(dir.path(), {{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}});
+    CardTable table;
+    table.open(path);
+    QSignalSpy moved(&table, &CardTable::currentChanged);
+    {
+        CardTable::Batch batch(table);
+        while (!table.eof())
+            table.next();
+        QCOMPARE(moved.count(), 0);
+    }
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(table.currentRow(), 3);
+}
+
+void CardTableTest::fieldChangeReachesListeners()
+{
+    QTemporaryDir dir;
+    CardTable table;
+    table.open(testing::makeCardTable(dir.path(), {{"A", "x"}}));
+    QSignalSpy changed(&table, &CardTable::fieldChanged);
+    table.edit();
+    table.setFieldValue("PRENADRESS", "y");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toString(), QString("PRENADRESS"));
+    table.setFieldValue("PRENADRESS", "y"); // same value: nothing to tell
+    QCOMPARE(changed.count(), 1);
+    table.cancel();
+    QCOMPARE(table.fieldValue("PRENADRESS"), QString("x"));
+}
+
+void CardTableTest::closePostsAPendingChange()
+{
+    QTemporaryDir dir;
+    const QString path = testing::makeCardTable(dir.path(), {{"A", "x"}});
+    {
+        CardTable table;
+        table.open(path);
+        table.edit();
+        table.setFieldValue("PRENADRESS", "changé");
+        table.close();
+    }
+    CardTable again;
+    again.open(path);
+    QCOMPARE(again.fieldValue("PRENADRESS"), QString::fromUtf8("changé"));
+}
+
+int runCardTableTests(int argc, char** argv)
+{
+    CardTableTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_card_table.moc"

@@ -1,0 +1,557 @@
+#include "app/app_windows.h"
+#include "app/card_table.h"
+#include "app/main_window.h"
+#include "card_fixture.h"
+#include "dbase/table.h"
+#include "platform/application.h"
+#include "platform/scripted_prompts.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace vorandel;
+using platform::ScriptedPrompts;
+using testing::Card;
+
+namespace {
+
+const QString closedText =
+    QString::fromUtf8("Impossible d'effectuer cette opération sur un ensemble de données fermé");
+
+QList<Card> practice()
+{
+    QList<Card> cards = {
+        {"MOREAU", "Paul", "Patients", "Monsieur", "Marié(e)", "Régime 100 %"},
+        {"ARNAUD", "Jean", "Patients", "Monsieur", "Célibataire", ""},
+        {"PETIT", "Julie", "Patients", "Madame", "Marié(e)", "Mutuelle Complémentaire"},
+        {"DUBOIS", "Pierre", "Patients", "Monsieur", "Veuf(ve)", ""},
+        {"GARNIER", "Luc", "Patients", "Monsieur", "Célibataire", ""},
+        {"LEROY", "Anne", "Patients", "Mademoiselle", "", ""},
+        {"BLANC", "Marie", "Patients", "Madame", "Divorcé(e)", ""},
+        {"ROUX", "Marc", "Patients", "Monsieur", "", ""},
+        {"MERCIER", "Hélène", "Médecins", "Madame", "", ""},
+        {"CARON", "Louis", "Médecins", "Monsieur", "Célibataire", ""},
+        {"FAURE", "Alain", "Médecins", "Monsieur", "", ""},
+        {"NOEL", "Claire", "Infirmières", "Madame", "", ""},
+        {"HENRY", "Denis", "Pharmaciens", "Monsieur", "", ""},
+        {"LUCAS", "Eric", "Délégués", "Monsieur", "", ""},
+        {"ZOLA", "Rémi", "patients", "Monsieur", "", ""}, // on no tab: case differs
+    };
+    return cards;
+}
+
+// A dialog that records being shown instead of blocking.
+class StubDialog : public QDialog {
+public:
+    int shown = 0;
+    int exec() override
+    {
+        ++shown;
+        return QDialog::Accepted;
+    }
+};
+
+class Harness {
+public:
+    explicit Harness(const QList<Card>& cards, bool withTable = true)
+        : history(dir.filePath("registre.ini")),
+          seams{prompts, history, clipboard, folders, urls, platform::DataFolder(dir.path())}
+    {
+        if (withTable)
+            path = testing::makeCardTable(dir.path(), cards);
+        app()->setErrorPrompts(&prompts);
+        window = std::make_unique<TForm3>(table, seams);
+        window->setWindows(&windows);
+        windows.cityPick = &cityPick;
+        windows.professionPick = &professionPick;
+        window->FormCreate();
+        window->show();
+    }
+    ~Harness() { app()->setErrorPrompts(nullptr); }
+
+    static platform::Application* app()
+    {
+        return static_cast<platform::Application*>(QCoreApplication::instance());
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        const int field = table.engine().fieldIndex("NOMADRESS");
+        for (int row = 0; row < table.count(); ++row)
+            out << table.valueAt(row, field);
+        return out;
+    }
+    QString current() const { return table.isEmpty() ? QString() : table.fieldValue("NOMADRESS"); }
+    void clickTab(int tab) { window->pageControl()->setCurrentIndex(tab); }
+    void trigger(const char* caption)
+    {
+        QAction* a = window->action(QString::fromUtf8(caption));
+        QVERIFY2(a, caption);
+        a->trigger();
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    platform::MemoryClipboard clipboard;
+    platform::ScriptedFolderChooser folders;
+    platform::RecordingUrlOpener urls;
+    platform::SettingsHistoryStore history;
+    platform::Seams seams;
+    QString path;
+    CardTable table;
+    AppWindows windows;
+    StubDialog cityPick;
+    StubDialog professionPick;
+    std::unique_ptr<TForm3> window;
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsOnFirstPatient();
+    void startsWithoutTable();
+    void tabs_data();
+    void tabs();
+    void doctorsTabKeepsPosition();
+    void navigationStopsAtTheEnds();
+    void forwardFiveWithThreeLeft();
+    void fixedSelectionReplacesTheOneBefore();
+    void resetListsEveryCategory();
+    void pickListsOnlyOnPatients();
+    void deleteAsksThenMarks();
+    void deleteOnEmptyList();
+    void gridDeleteKey();
+    void backup_data();
+    void backup();
+    void backupCancelled();
+    void emptyOnDiversEmptiesEveryTab();
+    void refreshSeesAnotherWriter();
+    void count_data();
+    void count();
+    void quitAnsweredNo();
+    void closePostsPendingEdit();
+    void functionKeys();
+    void keyOfTwoItemsRunsTheFirst();
+    void help();
+};
+
+void MainWindowTest::startsOnFirstPatient()
+{
+    Harness h(practice());
+    QCOMPARE(h.window->activeTab(), 0);
+    QCOMPARE(h.current(), QString("ARNAUD"));
+    QCOMPARE(h.window->Edit13(), QString("ARNAUD Jean"));
+    QCOMPARE(h.window->EditListe(), QString("patients"));
+    QCOMPARE(h.window->EditDocteur(), QString());
+    QCOMPARE(h.window->statusMessage(), QString());
+    QCOMPARE(h.window->windowTitle(), QString("VORANDEL ( Version 2.0 )"));
+    QVERIFY(h.prompts.texts().isEmpty());
+}
+
+void MainWindowTest::startsWithoutTable()
+{
+    Harness h({}, false);
+    // The engine's error at creation, then the closed-table error of the show routine.
+    const QStringList errors = h.prompts.texts(ScriptedPrompts::Kind::Error);
+    QCOMPARE(errors.size(), 2);
+    QVERIFY(errors.at(0).contains("vorandel.dbf"));
+    QCOMPARE(errors.at(1), closedText + ".");
+    QVERIFY(h.window->isVisible());
+    QCOMPARE(h.window->Edit13(), QString(" "));
+    QVERIFY_THROWS_EXCEPTION(Error, h.window->Dernier1Click());
+}
+
+void MainWindowTest::tabs_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("Patients") << 0 << "patients" << ""
+                              << QStringList{"ARNAUD", "BLANC",  "DUBOIS", "GARNIER",
+                                             "LEROY",  "MOREAU", "PETIT",  "ROUX"};
+    QTest::newRow("Médecins") << 1 << QString::fromUtf8("médecins") << "Docteur"
+                              << QStringList{"CARON", "FAURE", "MERCIER"};
+    QTest::newRow("Infirmières") << 2 << QString::fromUtf8("infirmières") << ""
+                                 << QStringList{"NOEL"};
+    QTest::newRow("Pharmaciens") << 3 << "pharmaciens" << "" << QStringList{"HENRY"};
+    QTest::newRow("Biologistes") << 4 << "biologistes" << "" << QStringList{};
+    QTest::newRow("Dentistes") << 5 << "dentistes" << "" << QStringList{};
+    QTest::newRow("Masseurs") << 6 << "masseurs" << "" << QStringList{};
+    QTest::newRow("Accoucheurs") << 7 << "accoucheurs" << "" << QStringList{};
+    QTest::newRow("Professionnels") << 8 << "professionnels" << "" << QStringList{};
+    QTest::newRow("Ambulanciers") << 9 << "ambulanciers" << "" << QStringList{};
+    QTest::newRow("Délégués") << 10 << QString::fromUtf8("délégués") << "" << QStringList{"LUCAS"};
+    QTest::newRow("Divers") << 11 << "divers" << "" << QStringList{};
+}
+
+void MainWindowTest::tabs()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, label);
+    QFETCH(QString, title);
+    QFETCH(QStringList, names);
+    Harness h(practice());
+    h.table.last();
+    h.window->selectCategory(tab == 0 ? 1 : 0); // come from another tab
+    h.clickTab(tab);
+    QCOMPARE(h.names(), names);
+    QCOMPARE(h.window->EditListe(), label);
+    QCOMPARE(h.window->EditDocteur(), title);
+    QCOMPARE(h.table.filter(),
+             QString("TYPEADRESS ='%1'").arg(h.window->activeCategory()));
+    if (names.isEmpty())
+        QCOMPARE(h.window->Edit13(), QString(" "));
+    else if (tab != 1)
+        QCOMPARE(h.current(), names.first());
+    // Every grid shows the one list.
+    for (int t = 0; t < 12; ++t)
+        QCOMPARE(h.window->grid(t)->model()->rowCount(), names.size());
+}
+
+void MainWindowTest::doctorsTabKeepsPosition()
+{
+    Harness h(practice());
+    h.table.moveToRow(3); // GARNIER
+    QCOMPARE(h.current(), QString("GARNIER"));
+    h.clickTab(1);
+    QCOMPARE(h.current(), QString("MERCIER")); // the next doctor after GARNIER
+    h.window->Premier1Click();
+    h.clickTab(0);
+    QCOMPARE(h.current(), QString("ARNAUD"));
+    h.window->Dernier1Click(); // ROUX: no doctor after it, the nearest before
+    h.clickTab(1);
+    QCOMPARE(h.current(), QString("MERCIER"));
+    QCOMPARE(h.window->Edit13(), QString::fromUtf8("MERCIER Hélène"));
+}
+
+void MainWindowTest::navigationStopsAtTheEnds()
+{
+    Harness h(practice());
+    h.window->Prcdent1Click();
+    QCOMPARE(h.current(), QString("ARNAUD"));
+    h.window->Reculer1Click();
+    QCOMPARE(h.current(), QString("ARNAUD"));
+    h.window->Suivant1Click();
+    QCOMPARE(h.window->Edit13(), QString("BLANC Marie"));
+    h.window->Dernier1Click();
+    QCOMPARE(h.current(), QString("ROUX"));
+    h.window->Suivant1Click();
+    QCOMPARE(h.current(), QString("ROUX"));
+    QCOMPARE(h.window->grid(0)->currentIndex().row(), 7);
+    h.window->Premier1Click();
+    QCOMPARE(h.current(), QString("ARNAUD"));
+}
+
+void MainWindowTest::forwardFiveWithThreeLeft()
+{
+    Harness h(practice());
+    h.table.moveToRow(4); // LEROY: three cards after it
+    h.window->Avancer1Click();
+    QCOMPARE(h.current(), QString("ROUX"));
+    h.window->Reculer1Click();
+    QCOMPARE(h.current(), QString("DUBOIS"));
+}
+
+void MainWindowTest::fixedSelectionReplacesTheOneBefore()
+{
+    Harness h(practice());
+    h.clickTab(1);
+    h.trigger(" Madame");
+    QCOMPARE(h.names(), (QStringList{"BLANC", "MERCIER", "NOEL", "PETIT"}));
+    QCOMPARE(h.window->EditDocteur(), QString("Docteur"));
+    QCOMPARE(h.window->activeTab(), 1);
+    h.trigger(" Monsieur           ");
+    h.trigger(" Célibataire             ");
+    QCOMPARE(h.table.filter(), QString::fromUtf8("SITUATION ='Célibataire'"));
+    QCOMPARE(h.names(), (QStringList{"ARNAUD", "CARON", "GARNIER"}));
+    h.trigger(" Régime 100 % ");
+    QCOMPARE(h.names(), QStringList{"MOREAU"});
+    h.trigger(" Absence de couverture");
+    QCOMPARE(h.names(), QStringList{});
+    h.trigger(" Supprimer le filtre             ");
+    QCOMPARE(h.names(), (QStringList{"CARON", "FAURE", "MERCIER"}));
+}
+
+void MainWindowTest::resetListsEveryCategory()
+{
+    Harness h(practice());
+    h.window->selectCategory(3);
+    h.window->Compterlatable1Click();
+    const QString status = h.window->statusMessage();
+    h.trigger(" Réinitialiser la table                       ");
+    QCOMPARE(h.names().size(), practice().size()); // the card on no tab too
+    QCOMPARE(h.current(), QString("ARNAUD"));
+    QCOMPARE(h.window->EditListe(), QString("pharmaciens"));
+    QCOMPARE(h.window->statusMessage(), status);
+    h.clickTab(3); // the active tab: no change
+    QCOMPARE(h.names().size(), practice().size());
+    h.window->toolButton(12)->trigger(); // " Réinitialiser "
+    QCOMPARE(h.names(), QStringList{"HENRY"});
+}
+
+void MainWindowTest::pickListsOnlyOnPatients()
+{
+    Harness h(practice());
+    h.trigger(" Ville");
+    QCOMPARE(h.cityPick.shown, 1);
+    h.clickTab(2);
+    const QString filter = h.table.filter();
+    h.trigger(" Ville");
+    h.trigger(" Profession   ");
+    h.trigger(" Médecin "); // not built into this harness: nothing either way
+    QCOMPARE(h.cityPick.shown, 1);
+    QCOMPARE(h.professionPick.shown, 0);
+    QCOMPARE(h.table.filter(), filter);
+}
+
+void MainWindowTest::deleteAsksThenMarks()
+{
+    Harness h(practice());
+    const auto physical = h.table.engine().physicalRecordCount();
+    h.prompts.answer(false);
+    h.trigger(" Supprimer");
+    QCOMPARE(h.names().size(), 8);
+    h.prompts.answer(true);
+    h.trigger(" Supprimer");
+    QCOMPARE(h.prompts.texts().last(),
+             QString("Voulez-vous supprimer cet enregistrement ?") + QString(9, ' '));
+    QVERIFY(!h.names().contains("ARNAUD"));
+    QCOMPARE(h.table.engine().physicalRecordCount(), physical);
+    h.trigger(" Réinitialiser la table                       ");
+    QVERIFY(!h.names().contains("ARNAUD"));
+}
+
+void MainWindowTest::deleteOnEmptyList()
+{
+    Harness h(practice());
+    h.window->selectCategory(11);
+    h.prompts.answer(true);
+    try {
+        h.window->Supprimer1Click();
+        QFAIL("no error");
+    } catch (const Error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()),
+                 QString::fromUtf8(
+                     "Impossible d'effectuer cette opération sur un ensemble de données vide"));
+    }
+}
+
+void MainWindowTest::gridDeleteKey()
+{
+    Harness h(practice());
+    QTableView* grid = h.window->grid(0);
+    grid->setFocus();
+    h.prompts.answer(false);
+    h.window->deleteFromGrid();
+    QCOMPARE(h.prompts.texts().last(), QString("Supprimer l'enregistrement ?"));
+    QCOMPARE(h.names().size(), 8);
+    h.prompts.answer(true);
+    h.window->deleteFromGrid();
+    QCOMPARE(h.names().size(), 7);
+    h.window->selectCategory(11);
+    h.prompts.clear();
+    h.window->deleteFromGrid(); // nothing shown: no question asked
+    QVERIFY(h.prompts.texts().isEmpty());
+}
+
+void MainWindowTest::backup_data()
+{
+    QTest::addColumn<bool>("trailingSeparator");
+    QTest::newRow("plain folder") << false;
+    QTest::newRow("folder ending with a separator") << true;
+}
+
+void MainWindowTest::backup()
+{
+    QFETCH(bool, trailingSeparator);
+    Harness h(practice());
+    QTemporaryDir target;
+    QFile old(target.filePath("Vorandel.dbf"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old copy");
+    old.close();
+    const QString chosen = target.path() + (trailingSeparator ? "/" : "");
+    h.folders.answer = chosen;
+    h.trigger(" Sauvegarder le fichier             ");
+    QCOMPARE(h.folders.lastTitle, QString("Choisissez le dossier de sauvegarde"));
+    for (const char* ext : {"dbf", "dbt", "mdx"}) {
+        QFile copy(target.filePath(QString("Vorandel.") + ext));
+        QFile source(h.dir.filePath(QString("vorandel.") + ext));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), source.readAll());
+    }
+    QCOMPARE(h.prompts.texts(ScriptedPrompts::Kind::Inform),
+             QStringList{QString::fromUtf8("Le fichier Vorandel a été copié sur ") + chosen +
+                         QString(10, ' ')});
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files).size(), 3);
+}
+
+void MainWindowTest::backupCancelled()
+{
+    Harness h(practice());
+    h.folders.answer.reset();
+    h.trigger(" Sauvegarder le fichier             ");
+    QVERIFY(h.prompts.texts().isEmpty());
+}
+
+void MainWindowTest::emptyOnDiversEmptiesEveryTab()
+{
+    Harness h(practice());
+    h.window->selectCategory(11);
+    h.prompts.answer(false);
+    h.trigger(" Vider le fichier");
+    h.trigger(" Réinitialiser la table                       ");
+    QCOMPARE(h.names().size(), practice().size());
+    h.window->selectCategory(11);
+    h.prompts.answer(true);
+    h.trigger(" Vider le fichier");
+    QCOMPARE(h.prompts.texts().last(),
+             QString("Effacer le contenu du fichier Vorandel ?") + QString(9, ' '));
+    QCOMPARE(h.window->Edit13(), QString(" "));
+    QCOMPARE(h.window->EditListe(), QString("divers"));
+    for (int tab = 0; tab < 12; ++tab) {
+        h.clickTab(tab);
+        QCOMPARE(h.names(), QStringList{});
+    }
+    QCOMPARE(h.table.engine().physicalRecordCount(), 0u);
+}
+
+void MainWindowTest::refreshSeesAnotherWriter()
+{
+    Harness h(practice());
+    testing::appendCard(h.path, {"AAMAR", "Nadia"});
+    h.prompts.answer(false);
+    h.trigger(" Rafraîchir la table ");
+    QCOMPARE(h.prompts.texts().last(),
+             QString::fromUtf8("Rafraîchir le contenu de la table ?") + QString(17, ' '));
+    h.prompts.answer(true);
+    h.trigger(" Rafraîchir la table ");
+    QVERIFY(h.names().contains("AAMAR"));
+}
+
+void MainWindowTest::count_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty list") << 11 << "0 enregistrements";
+    QTest::newRow("one card") << 2 << "1 enregistrements";
+    QTest::newRow("eight cards") << 0 << "8 enregistrements";
+}
+
+void MainWindowTest::count()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, message);
+    Harness h(practice());
+    h.window->selectCategory(tab);
+    h.window->Dernier1Click();
+    h.trigger(" Compter la table");
+    QCOMPARE(h.window->statusMessage(), message);
+    if (!h.table.isEmpty())
+        QCOMPARE(h.table.currentRow(), 0);
+    h.window->Suivant1Click(); // the count stays until the category routine runs
+    QCOMPARE(h.window->statusMessage(), message);
+    h.window->selectCategory(tab);
+    QCOMPARE(h.window->statusMessage(), QString());
+}
+
+void MainWindowTest::quitAnsweredNo()
+{
+    Harness h(practice());
+    h.window->Suivant1Click();
+    h.prompts.answer(false);
+    h.trigger(" Quitter");
+    QCOMPARE(h.prompts.texts().last(),
+             QString("Voulez-vous vraiment quitter le programme ?") + QString(9, ' '));
+    QVERIFY(h.window->isVisible());
+    QVERIFY(h.table.isOpen());
+    QCOMPARE(h.current(), QString("BLANC"));
+}
+
+void MainWindowTest::closePostsPendingEdit()
+{
+    QString path;
+    QTemporaryDir keep;
+    {
+        Harness h(practice());
+        h.table.edit();
+        h.table.setFieldValue("PRENADRESS", "Jean-Marc");
+        QVERIFY(h.window->close());
+        QVERIFY(!h.table.isOpen());
+        QVERIFY(h.prompts.texts().isEmpty());
+        for (const char* ext : {"dbf", "dbt", "mdx"})
+            QVERIFY(QFile::copy(h.dir.filePath(QString("vorandel.") + ext),
+                                keep.filePath(QString("vorandel.") + ext)));
+    }
+    dbase::Table t;
+    t.open(keep.filePath("vorandel.dbf").toStdString());
+    t.setFilter("NOMADRESS ='ARNAUD'");
+    t.setFiltered(true);
+    QCOMPARE(QString::fromStdString(t.value("PRENADRESS")), QString("Jean-Marc"));
+}
+
+void MainWindowTest::functionKeys()
+{
+    Harness h(practice());
+    h.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+    h.window->Dernier1Click();
+    QTest::keyClick(h.window->grid(0), Qt::Key_F1);
+    QCOMPARE(h.current(), QString("ARNAUD"));
+    QTest::keyClick(h.window->grid(0), Qt::Key_F3);
+    QCOMPARE(h.current(), QString("BLANC"));
+    QTest::keyClick(h.window->grid(0), Qt::Key_F4, Qt::AltModifier);
+    QCOMPARE(h.window->activeTab(), 3);
+    QCOMPARE(h.names(), QStringList{"HENRY"});
+    QVERIFY(h.window->isVisible());
+}
+
+void MainWindowTest::keyOfTwoItemsRunsTheFirst()
+{
+    Harness h(practice());
+    // " Compter la table" shows the backup's key; the key itself runs the backup.
+    QAction* count = h.window->action(" Compter la table");
+    QAction* backup = h.window->action(" Sauvegarder le fichier             ");
+    QVERIFY(count->shortcut().isEmpty());
+    QVERIFY(count->text().endsWith("\tCtrl+D"));
+    QCOMPARE(backup->shortcut(), QKeySequence("Ctrl+D"));
+    // The pop-up's items show the keys the menu bar carries.
+    const QList<QAction*> popup = h.window->popupMenu()->actions();
+    QVERIFY(popup.first()->text().startsWith(" Premier \t"));
+    QVERIFY(popup.first()->shortcut().isEmpty());
+    QCOMPARE(h.window->action(" Premier")->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+void MainWindowTest::help()
+{
+    Harness h(practice());
+    QVERIFY_THROWS_EXCEPTION(Error, h.window->Index1Click());
+    QFile page(h.seams.data.helpFile());
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html></html>");
+    page.close();
+    h.window->Index1Click();
+    QCOMPARE(h.urls.opened.size(), 1);
+    QCOMPARE(h.urls.opened.first().fragment(), QString("1"));
+    QVERIFY(h.urls.opened.first().isLocalFile());
+}
+
+int runMainWindowTests(int argc, char** argv)
+{
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_main_window.moc"
