@@ -1,5 +1,6 @@
 #include "app/card_list_model.h"
 #include "app/card_table.h"
+#include "app_test_main.h"
 #include "card_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -108,10 +109,6 @@ void CardTableTest::closePostsAPendingChange()
     QCOMPARE(again.fieldValue("PRENADRESS"), QString::fromUtf8("changé"));
 }
 
-int runCardTableTests(int argc, char** argv)
-{
-    CardTableTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORANDEL_APP_TEST_MAIN(CardTableTest)
 
 #include "test_card_table.moc"

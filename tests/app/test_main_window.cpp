@@ -1,6 +1,7 @@
 #include "app/app_windows.h"
 #include "app/card_table.h"
 #include "app/main_window.h"
+#include "app_test_main.h"
 #include "card_fixture.h"
 #include "dbase/table.h"
 #include "platform/application.h"
@@ -548,10 +549,6 @@ void MainWindowTest::help()
     QVERIFY(h.urls.opened.first().isLocalFile());
 }
 
-int runMainWindowTests(int argc, char** argv)
-{
-    MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORANDEL_APP_TEST_MAIN(MainWindowTest)
 
 #include "test_main_window.moc"
