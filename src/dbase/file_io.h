@@ -1,0 +1,87 @@
+#pragma once
+
+// The engine's only contact with the operating system's file calls (POSIX here): open, positional
+// read and write, size, sync, truncate, a read-only shared mapping and an advisory lock.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vorandel::dbase {
+
+class File {
+public:
+    enum class Mode { Read, ReadWrite, CreateNew };
+
+    File() = default;
+    File(const std::string& path, Mode mode);
+    ~File();
+    File(File&& o) noexcept;
+    File& operator=(File&& o) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+    bool writable() const { return writable_; }
+    void close();
+
+    std::uint64_t size() const;
+    // Reads exactly n bytes or throws (a short read means the file is shorter than it claims).
+    void readExact(std::uint64_t offset, void* buf, std::size_t n) const;
+    // Reads up to n bytes; returns how many.
+    std::size_t readSome(std::uint64_t offset, void* buf, std::size_t n) const;
+    void write(std::uint64_t offset, std::string_view bytes);
+    void truncate(std::uint64_t size);
+    void sync(); // data (and the size) reach the disk before later writes
+
+    // Advisory whole-file lock between writers of our own program; never blocks readers.
+    void lockForWrite();
+    void unlock();
+
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    bool writable_ = false;
+    std::string path_;
+};
+
+// A read-only view of a file's first bytes, shared with the page cache so that writes made
+// through File (by us or another process) are seen.
+class Mapping {
+public:
+    Mapping() = default;
+    ~Mapping();
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+
+    // Maps [0, length) of the file; length 0 unmaps.
+    void map(const File& f, std::uint64_t length);
+    void unmap();
+    const unsigned char* data() const { return data_; }
+    std::uint64_t size() const { return size_; }
+
+private:
+    unsigned char* data_ = nullptr;
+    std::uint64_t size_ = 0;
+};
+
+// Read and write when allowed, else read only (a read-only copy or medium).
+File openPreferWrite(const std::string& path);
+
+// Whole-file helpers.
+bool fileExists(const std::string& path);
+void renameFile(const std::string& from, const std::string& to);
+void removeFile(const std::string& path);
+
+// The file beside `path` with the same base name and extension `ext` in any case, preferring
+// the case of the table file's own extension; empty when there is none.
+std::string findCompanion(const std::string& path, std::string_view ext);
+// The name a new companion gets: the table's base name, the extension in the table's case.
+std::string companionName(const std::string& path, std::string_view ext);
+
+// "fichier introuvable", "accès refusé", ... for an errno value.
+std::string systemErrorText(int err);
+
+} // namespace vorandel::dbase

@@ -1,0 +1,51 @@
+#pragma once
+
+// The .dbt memo file: dBase IV blocks (signature FF FF 08 00, a length that counts its own 8
+// bytes, block size in the header) and dBase III text ended by 1A 1A, read both ways.
+
+#include "dbf_header.h"
+#include "file_io.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorandel::dbase {
+
+class MemoFile {
+public:
+    // Writes a new, empty dBase IV memo file (512-byte blocks) to path + ".tmp" and renames it.
+    static void create(const std::string& path, const std::string& dbfBaseName);
+
+    void open(const std::string& path, MemoKind kind, bool writable);
+    void close();
+    bool isOpen() const { return file_.isOpen(); }
+    const std::string& path() const { return file_.path(); }
+    std::uint32_t blockSize() const { return blockSize_; }
+
+    // The bytes of the memo starting at block; empty for block 0. Throws naming the file when
+    // the block lies past the end or its length does not fit in the file.
+    std::string read(std::uint32_t block) const;
+
+    // Stores data and returns its block (0 for empty data). Rewrites in place from oldBlock when
+    // the new value fits the blocks the old one used, else appends and moves next-free on.
+    std::uint32_t write(std::uint32_t oldBlock, std::string_view data);
+    void sync() { file_.sync(); }
+
+private:
+    std::uint32_t appendBlock() const;
+    std::uint32_t oldBlockCount(std::uint32_t block) const;
+
+    File file_;
+    MemoKind kind_ = MemoKind::DBase4;
+    std::uint32_t blockSize_ = 512;
+    std::uint32_t nextFree_ = 1;
+};
+
+// Memo pointer in a record: digits right-aligned, leading blanks or zeros. nullopt when the
+// 10 bytes are not a number.
+std::optional<std::uint32_t> parseMemoPointer(std::string_view tenBytes);
+std::string formatMemoPointer(std::uint32_t block); // 10 blanks for 0
+
+} // namespace vorandel::dbase

@@ -1,0 +1,297 @@
+// Insert, edit, post, cancel, delete, refresh, empty: every write to the table files.
+//
+// Write order, so that a crash loses at most the card being posted: memo blocks (synced),
+// then the record and the end-of-file mark, then the header count, then the index. A header
+// count ahead of the records is cut back at open (the smaller count wins), and an index behind
+// the table fails the open-time check and is rebuilt.
+
+#include "table_impl.h"
+
+#include <cstring>
+
+namespace vorandel::dbase {
+
+namespace {
+
+// Holds the advisory write lock for one write; other instances of the program wait for it.
+class WriteLock {
+public:
+    explicit WriteLock(File& f) : f_(f) { f_.lockForWrite(); }
+    ~WriteLock() { f_.unlock(); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    File& f_;
+};
+
+} // namespace
+
+void Table::Impl::requireWritable() const {
+    if (!dbf.writable())
+        throw Error("La table « " + path + " » est en lecture seule");
+}
+
+bool Table::Impl::isModified() const {
+    if (state == TableState::Browse)
+        return false;
+    if (state == TableState::Insert) {
+        for (std::size_t i = 1; i < buffer.size(); ++i)
+            if (buffer[i] != ' ')
+                return true;
+        for (const auto& m : pendingMemo)
+            if (m && !m->empty())
+                return true;
+        return false;
+    }
+    if (std::memcmp(buffer.data(), record(editRecno), buffer.size()) != 0)
+        return true;
+    for (std::size_t i = 0; i < pendingMemo.size(); ++i) {
+        if (!pendingMemo[i])
+            continue;
+        try {
+            if (*pendingMemo[i] != readMemo(fieldBytes(record(editRecno), static_cast<int>(i))))
+                return true;
+        } catch (const Error&) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Table::Impl::endPending() {
+    if (state == TableState::Browse)
+        return;
+    if (isModified())
+        post();
+    else
+        cancel();
+}
+
+void Table::Impl::cancel() {
+    if (state == TableState::Browse)
+        return;
+    state = TableState::Browse;
+    buffer.clear();
+    pendingMemo.clear();
+}
+
+void Table::Impl::post() {
+    if (state == TableState::Browse)
+        throw Error("La table « " + path + " » n'est pas en mode édition ou insertion");
+    requireWritable();
+    WriteLock lock(dbf);
+    catchUpWithDisk();
+    const bool inserting = state == TableState::Insert;
+    const std::uint32_t recno = inserting ? layout.recordCount + 1 : editRecno;
+    if (!inserting && recno > layout.recordCount)
+        throw Error("La fiche en cours de modification n'existe plus dans la table « " + path +
+                    " »");
+
+    // 1. Memo blocks, on disk before any record points at them.
+    bool wroteMemo = false;
+    for (std::size_t i = 0; i < pendingMemo.size(); ++i) {
+        if (!pendingMemo[i])
+            continue;
+        const int f = static_cast<int>(i);
+        std::uint32_t old = 0;
+        if (!inserting) {
+            old = parseMemoPointer(fieldBytes(record(recno), f)).value_or(0);
+            try {
+                if (*pendingMemo[i] == readMemo(fieldBytes(record(recno), f)))
+                    continue;
+            } catch (const Error&) {
+                old = 0; // an unreadable old value is never overwritten in place
+            }
+        }
+        if (!memo.isOpen())
+            throw Error("Le fichier mémo de la table « " + path + " » n'est pas ouvert");
+        const std::uint32_t block = memo.write(old, *pendingMemo[i]);
+        wroteMemo = wroteMemo || block != 0;
+        const std::string ptr = formatMemoPointer(block);
+        buffer.replace(static_cast<std::size_t>(layout.fields[i].offset), 10, ptr);
+    }
+    if (wroteMemo)
+        memo.sync();
+
+    // 2. The record (and the end-of-file mark after a new one), 3. the header.
+    const std::uint64_t at =
+        layout.headerLength + static_cast<std::uint64_t>(recno - 1) * layout.recordLength;
+    std::string oldKey;
+    if (!inserting && keyField >= 0)
+        oldKey.assign(keyOf(recno));
+    if (inserting) {
+        std::string bytes = buffer;
+        bytes.push_back('\x1A');
+        dbf.write(at, bytes);
+        layout.recordCount = recno;
+        if (at + bytes.size() > map.size())
+            map.map(dbf, (at + bytes.size()) + (at + bytes.size()) / 8 + (std::uint64_t(4) << 20));
+    } else {
+        dbf.write(at, buffer);
+    }
+    writeHeaderCount();
+
+    // In-memory lists follow the file.
+    state = TableState::Browse;
+    const std::string rec = std::move(buffer);
+    buffer.clear();
+    pendingMemo.clear();
+    const std::string_view newKey =
+        keyField >= 0 ? fieldBytes(reinterpret_cast<const unsigned char*>(rec.data()), keyField)
+                      : std::string_view();
+    if (deletedLoaded) {
+        if (inserting)
+            deleted.push_back(0);
+    }
+    for (auto& [field, cache] : columns)
+        cache.set(recno, trimTrailing(fieldBytes(reinterpret_cast<const unsigned char*>(rec.data()),
+                                                 field)));
+    const bool keyChanged = inserting || (keyField >= 0 && oldKey != newKey);
+    if (keyChanged) {
+        if (!inserting) {
+            viewRemove(recno);
+            orderRemove(recno);
+        }
+        orderInsert(newKey, recno);
+    }
+    if (viewValid) {
+        if (!keyChanged)
+            viewRemove(recno);
+        viewInsertIfPasses(recno);
+        land(recno); // the posted card when it passes, else the landing rule
+    } else {
+        invalidateView(recno);
+    }
+
+    // 4. The index, changed in place.
+    if (useMdx && keyChanged) {
+        try {
+            if (!inserting)
+                mdx.remove(oldKey, recno);
+            mdx.insert(newKey, recno);
+        } catch (const Error& e) {
+            dropIndex(e.what());
+        }
+    }
+}
+
+// ---- Table
+
+TableState Table::state() const {
+    return d->isOpen() ? d->state : TableState::Browse;
+}
+
+void Table::insert() {
+    d->requireOpen();
+    d->requireWritable();
+    d->endPending();
+    d->anchor = d->currentRecno();
+    d->buffer.assign(d->layout.recordLength, ' ');
+    d->pendingMemo.assign(d->defs.size(), std::nullopt);
+    d->editRecno = 0;
+    d->state = TableState::Insert;
+}
+
+void Table::edit() {
+    d->requireOpen();
+    if (d->state != TableState::Browse)
+        return;
+    const std::uint32_t r = d->currentRecno();
+    if (r == 0) {
+        insert();
+        return;
+    }
+    d->requireWritable();
+    d->buffer.assign(reinterpret_cast<const char*>(d->record(r)), d->layout.recordLength);
+    d->pendingMemo.assign(d->defs.size(), std::nullopt);
+    d->editRecno = r;
+    d->state = TableState::Edit;
+}
+
+void Table::post() {
+    d->requireOpen();
+    d->post();
+}
+
+void Table::cancel() {
+    d->requireOpen();
+    d->cancel();
+}
+
+bool Table::modified() const {
+    return d->isOpen() && d->isModified();
+}
+
+void Table::deleteCurrent() {
+    d->requireOpen();
+    if (d->state == TableState::Insert) { // deleting a card not yet stored drops it
+        d->cancel();
+        return;
+    }
+    d->cancel();
+    const std::uint32_t r = d->currentRecno();
+    if (r == 0)
+        throw Error("Impossible d'effectuer cette opération sur un ensemble de données vide");
+    d->requireWritable();
+    {
+        WriteLock lock(d->dbf);
+        d->catchUpWithDisk();
+        const std::uint64_t at =
+            d->layout.headerLength + static_cast<std::uint64_t>(r - 1) * d->layout.recordLength;
+        d->dbf.write(at, "*");
+        d->writeHeaderCount();
+    }
+    d->ensureDeleted();
+    d->deleted[r - 1] = 1;
+    d->viewRemove(r);
+    d->land(r); // the next card, or the one before at the end of the list
+}
+
+void Table::refresh() {
+    d->requireOpen();
+    d->endPending();
+    const std::uint32_t keep = d->currentRecno();
+    d->readLayout();
+    if (d->memo.isOpen()) {
+        const std::string memoPath = d->memo.path();
+        d->memo.open(memoPath,
+                     d->layout.memoKind == MemoKind::DBase3 ? MemoKind::DBase3 : MemoKind::DBase4,
+                     d->dbf.writable());
+    }
+    d->setUpOrder(true);
+    d->invalidateView(keep);
+}
+
+void Table::emptyTable() {
+    d->requireOpen();
+    d->requireWritable();
+    d->cancel();
+    {
+        WriteLock lock(d->dbf);
+        d->layout.recordCount = 0;
+        d->writeHeaderCount(); // a count of 0 hides the records even if the cut below fails
+        d->dbf.truncate(d->layout.headerLength);
+        d->dbf.write(d->layout.headerLength, "\x1A");
+    }
+    d->order.clear();
+    d->rank.clear();
+    d->resetCaches();
+    d->visible.clear();
+    d->invalidateView(0);
+    if (d->useMdx) {
+        try {
+            d->mdx.clear();
+        } catch (const Error& e) {
+            d->mdx.close();
+            d->useMdx = false;
+            d->layout.flags &= static_cast<std::uint8_t>(~1u);
+            d->dbf.write(28, std::string(1, static_cast<char>(d->layout.flags)));
+            throw Error("La table « " + d->path +
+                        " » est vidée, mais son index n'a pas pu l'être (" + e.what() +
+                        ") ; il sera reconstruit à la prochaine ouverture");
+        }
+    }
+}
+
+} // namespace vorandel::dbase

@@ -1,0 +1,124 @@
+#pragma once
+
+// Private state of Table, shared by the table_*.cpp files.
+
+#include "codepage.h"
+#include "collation.h"
+#include "column_cache.h"
+#include "dbf_header.h"
+#include "file_io.h"
+#include "mdx_index.h"
+#include "memo_file.h"
+#include "table.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorandel::dbase {
+
+struct Table::Impl {
+    // Files.
+    std::string path;
+    std::string tag;
+    File dbf;
+    Mapping map;
+    MemoFile memo;
+    MdxIndex mdx;
+    std::string mdxPath;
+    bool useMdx = false; // the order comes from (and is kept in) the .mdx
+    DbfLayout layout;
+    std::vector<FieldDef> defs;
+    CodePage cp = CodePage::Cp1252;
+    Collation coll;
+    int keyField = -1;
+
+    // Order of all records (deleted ones included) and the rank of each record in it.
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> rank; // rank[recno - 1]
+    std::vector<std::uint8_t> deleted;
+    bool deletedLoaded = false;
+    std::map<int, ColumnCache> columns;
+
+    // Filter and visible list.
+    std::string filterText;
+    int filterField = -1;
+    std::string filterBytes;
+    bool filterCanMatch = true;
+    bool filtered = false;
+    std::vector<std::uint32_t> visible; // sorted by rank
+    bool viewValid = false;
+    std::optional<std::size_t> row;
+    std::uint32_t anchor = 0; // current record while the view waits to be computed
+    bool eof = true;
+    bool bof = true;
+
+    // Pending insert or edit.
+    TableState state = TableState::Browse;
+    std::string buffer;
+    std::vector<std::optional<std::string>> pendingMemo; // raw bytes, per field
+    std::uint32_t editRecno = 0;
+
+    // --- table_open.cpp
+    bool isOpen() const { return dbf.isOpen(); }
+    void requireOpen() const;
+    void load(const std::string& dbfPath, const std::string& indexTag);
+    void readLayout();                  // header, mapping, record count
+    void setUpOrder(bool allowRebuild); // index or in-memory order
+    void rebuildIndex();
+    void sortInMemory();
+    void resetCaches();
+    void closeFiles();
+    // Under the write lock: re-reads the table when another writer changed its record count.
+    void catchUpWithDisk();
+    void writeHeaderCount();
+    void dropIndex(const std::string& why); // after an index write failed
+
+    // --- table_view.cpp
+    const unsigned char* record(std::uint32_t recno) const {
+        return map.data() + layout.headerLength +
+               static_cast<std::uint64_t>(recno - 1) * layout.recordLength;
+    }
+    std::string_view fieldBytes(const unsigned char* rec, int field) const {
+        const FieldLayout& f = layout.fields[static_cast<std::size_t>(field)];
+        return {reinterpret_cast<const char*>(rec) + f.offset,
+                static_cast<std::size_t>(f.def.length)};
+    }
+    std::string_view keyOf(std::uint32_t recno) const {
+        return fieldBytes(record(recno), keyField);
+    }
+    bool keyLess(std::string_view ka, std::uint32_t ra, std::string_view kb,
+                 std::uint32_t rb) const;
+    void ensureDeleted();
+    ColumnCache& ensureColumn(int field);
+    bool passes(std::uint32_t recno) const; // caches loaded
+    void invalidateView(std::uint32_t anchorRecno);
+    void ensureView();
+    void land(std::uint32_t anchorRecno);
+    std::uint32_t currentRecno();
+    void rerank(std::size_t from);
+    std::size_t orderInsert(std::string_view key, std::uint32_t recno);
+    void orderRemove(std::uint32_t recno);
+    void viewRemove(std::uint32_t recno);
+    void viewInsertIfPasses(std::uint32_t recno);
+
+    // --- table_values.cpp
+    std::string decodeField(const unsigned char* rec, int field, bool pending) const;
+    std::string readMemo(std::string_view pointer) const;
+    void storeValue(int field, std::string_view bytes, bool raw);
+
+    // --- table_edit.cpp
+    void requireWritable() const;
+    void endPending(); // posts when modified, else cancels
+    bool isModified() const;
+    void post();
+    void cancel();
+};
+
+std::string_view trimTrailing(std::string_view s); // blanks and NULs
+bool isMemoType(FieldType t);
+[[noreturn]] void throwClosed();
+
+} // namespace vorandel::dbase

@@ -1,0 +1,348 @@
+// Opening, creating and closing a table; the order of its records (index or in memory).
+
+#include "table_impl.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+
+namespace vorandel::dbase {
+
+namespace {
+
+std::string baseName(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+// The first bytes of the file, enough for any header (its length is a 16-bit number).
+std::string readHeaderBytes(const File& f) {
+    std::string bytes(std::min<std::uint64_t>(f.size(), 65536), '\0');
+    bytes.resize(f.readSome(0, bytes.data(), bytes.size()));
+    return bytes;
+}
+
+bool sameFields(const DbfLayout& a, const DbfLayout& b) {
+    if (a.fields.size() != b.fields.size() || a.recordLength != b.recordLength ||
+        a.headerLength != b.headerLength)
+        return false;
+    for (std::size_t i = 0; i < a.fields.size(); ++i)
+        if (a.fields[i].def.name != b.fields[i].def.name ||
+            a.fields[i].def.length != b.fields[i].def.length ||
+            a.fields[i].typeLetter != b.fields[i].typeLetter)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string_view trimTrailing(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0'))
+        --n;
+    return s.substr(0, n);
+}
+
+bool isMemoType(FieldType t) {
+    return t == FieldType::Memo || t == FieldType::Binary || t == FieldType::General;
+}
+
+void throwClosed() {
+    throw Error("Impossible d'effectuer cette opération sur un ensemble de données fermé");
+}
+
+void Table::Impl::requireOpen() const {
+    if (!isOpen())
+        throwClosed();
+}
+
+void Table::Impl::readLayout() {
+    const std::string bytes = readHeaderBytes(dbf);
+    DbfLayout l = parseDbfHeader(bytes, dbf.size(), path);
+    if (!layout.fields.empty() && !sameFields(layout, l))
+        throw Error("La structure de la table « " + path +
+                    " » a été changée par un autre programme : fermez-la et rouvrez-la");
+    layout = std::move(l);
+    // Room to grow without remapping at every append; pages past the end are never read.
+    const std::uint64_t used =
+        layout.headerLength + static_cast<std::uint64_t>(layout.recordCount) * layout.recordLength;
+    map.map(dbf, used + std::max<std::uint64_t>(used / 8, std::uint64_t(4) << 20));
+}
+
+void Table::Impl::resetCaches() {
+    deleted.clear();
+    deletedLoaded = false;
+    columns.clear();
+    viewValid = false;
+}
+
+void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag) {
+    path = dbfPath;
+    tag = indexTag;
+    dbf = openPreferWrite(dbfPath); // read-only copies and media still open, for reading
+    layout = DbfLayout{};
+    readLayout();
+    defs.clear();
+    for (const auto& f : layout.fields)
+        defs.push_back(f.def);
+    cp = codePageOf(layout.languageDriver);
+    coll = Collation(layout.languageDriver);
+
+    if (layout.hasMemoFields()) {
+        const std::string dbt = findCompanion(dbfPath, ".dbt");
+        if (dbt.empty())
+            throw Error("Le fichier mémo de la table « " + dbfPath + " » est introuvable (" +
+                        companionName(dbfPath, ".dbt") + ")");
+        memo.open(dbt, layout.memoKind == MemoKind::DBase3 ? MemoKind::DBase3 : MemoKind::DBase4,
+                  dbf.writable());
+    }
+
+    keyField = -1;
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        if (defs[i].name == indexTag)
+            keyField = static_cast<int>(i);
+    setUpOrder(true);
+}
+
+void Table::Impl::setUpOrder(bool allowRebuild) {
+    resetCaches();
+    useMdx = false;
+    mdx.close();
+    const bool keyUsable = keyField >= 0 && defs[keyField].type == FieldType::Character;
+    mdxPath = findCompanion(path, ".mdx");
+    const bool dBase4 = layout.version == 0x8B || layout.version == 0x7B || layout.version == 0x8E;
+    const bool wantMdx = keyUsable && (dBase4 || (layout.flags & 1) || !mdxPath.empty());
+    if (!wantMdx) {
+        sortInMemory();
+        return;
+    }
+    if (mdxPath.empty())
+        mdxPath = companionName(path, ".mdx");
+    bool sound = false;
+    if ((layout.flags & 1) && fileExists(mdxPath)) {
+        try {
+            mdx.open(mdxPath, layout.languageDriver, tag, defs[keyField].length);
+            sound = mdx.quickCheck(layout.recordCount).empty();
+        } catch (const Error&) {
+            sound = false;
+        }
+        if (!sound)
+            mdx.close();
+    }
+    if (!sound) {
+        if (!allowRebuild || !dbf.writable()) {
+            sortInMemory();
+            return;
+        }
+        rebuildIndex();
+    }
+    order = mdx.walk();
+    if (order.size() != layout.recordCount) { // quickCheck vouched for this; stay safe anyway
+        mdx.close();
+        sortInMemory();
+        return;
+    }
+    rank.assign(order.size(), 0);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == 0 || order[i] > layout.recordCount) {
+            mdx.close();
+            sortInMemory();
+            return;
+        }
+        rank[order[i] - 1] = static_cast<std::uint32_t>(i);
+    }
+    useMdx = true;
+}
+
+void Table::Impl::rebuildIndex() {
+    std::vector<MdxEntry> entries;
+    entries.reserve(layout.recordCount);
+    for (std::uint32_t r = 1; r <= layout.recordCount; ++r)
+        entries.push_back({std::string(keyOf(r)), r});
+    dbf.lockForWrite();
+    try {
+        MdxIndex::build(mdxPath, baseName(path), layout.languageDriver, tag, defs[keyField].length,
+                        std::move(entries));
+        if (!(layout.flags & 1)) {
+            layout.flags |= 1;
+            dbf.write(28, std::string(1, static_cast<char>(layout.flags)));
+        }
+    } catch (...) {
+        dbf.unlock();
+        throw;
+    }
+    dbf.unlock();
+    mdx.open(mdxPath, layout.languageDriver, tag, defs[keyField].length);
+}
+
+void Table::Impl::sortInMemory() {
+    order.resize(layout.recordCount);
+    std::iota(order.begin(), order.end(), 1u);
+    if (keyField >= 0)
+        std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return coll.compare(keyOf(a), keyOf(b)) < 0;
+        });
+    rank.assign(order.size(), 0);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        rank[order[i] - 1] = static_cast<std::uint32_t>(i);
+}
+
+void Table::Impl::closeFiles() {
+    mdx.close();
+    useMdx = false;
+    memo.close();
+    map.unmap();
+    dbf.close();
+    layout = DbfLayout{};
+    defs.clear();
+    order.clear();
+    rank.clear();
+    visible.clear();
+    resetCaches();
+    row.reset();
+    state = TableState::Browse;
+    buffer.clear();
+    pendingMemo.clear();
+    eof = bof = true;
+}
+
+void Table::Impl::catchUpWithDisk() {
+    unsigned char h[12];
+    dbf.readExact(0, h, sizeof h);
+    const std::uint32_t headerCount =
+        h[4] | (h[5] << 8) | (h[6] << 16) | (static_cast<std::uint32_t>(h[7]) << 24);
+    const std::uint64_t size = dbf.size();
+    const std::uint64_t fit =
+        size < layout.headerLength ? 0 : (size - layout.headerLength) / layout.recordLength;
+    const auto onDisk = static_cast<std::uint32_t>(std::min<std::uint64_t>(fit, headerCount));
+    if (onDisk == layout.recordCount)
+        return;
+    const std::uint32_t keep = state == TableState::Browse ? currentRecno() : anchor;
+    readLayout();
+    setUpOrder(true);
+    invalidateView(keep);
+}
+
+void Table::Impl::writeHeaderCount() {
+    dbf.write(1, headerCountBytes(layout.recordCount, layout.headerLength, layout.recordLength));
+}
+
+void Table::Impl::dropIndex(const std::string& why) {
+    // The tree no longer matches the table: say so in the table so nobody trusts it, and
+    // keep browsing in the order held in memory. The next open rebuilds it.
+    mdx.close();
+    useMdx = false;
+    try {
+        layout.flags &= static_cast<std::uint8_t>(~1u);
+        dbf.write(28, std::string(1, static_cast<char>(layout.flags)));
+    } catch (const Error&) {
+    }
+    throw Error("La fiche est enregistrée, mais l'index « " + mdxPath +
+                " » n'a pas pu être mis à jour (" + why +
+                ") ; il sera reconstruit à la prochaine ouverture");
+}
+
+// ---- Table
+
+Table::Table() : d(std::make_unique<Impl>()) {}
+Table::~Table() = default;
+
+void Table::create(const std::string& dbfPath, const std::vector<FieldDef>& fields,
+                   const std::string& indexField, std::uint8_t ldid) {
+    if (fileExists(dbfPath))
+        throw Error("Impossible de créer la table « " + dbfPath + " » : le fichier existe déjà");
+    int key = -1;
+    bool memoFields = false;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].name == indexField && fields[i].type == FieldType::Character)
+            key = static_cast<int>(i);
+        memoFields = memoFields || isMemoType(fields[i].type);
+    }
+    if (!indexField.empty() && key < 0)
+        throw Error("Impossible de créer la table « " + dbfPath + " » : le champ d'index « " +
+                    indexField + " » n'est pas un champ caractère de la table");
+    std::string header = buildDbfHeader(fields, ldid, key >= 0, dbfPath);
+    header.push_back('\x1A');
+    // Claim the name first, so that a table created meanwhile by someone else is left alone.
+    File f(dbfPath, File::Mode::CreateNew);
+    try {
+        if (memoFields)
+            MemoFile::create(companionName(dbfPath, ".dbt"), baseName(dbfPath));
+        if (key >= 0)
+            MdxIndex::build(companionName(dbfPath, ".mdx"), baseName(dbfPath), ldid, indexField,
+                            fields[static_cast<std::size_t>(key)].length, {});
+        f.write(0, header);
+        f.sync();
+    } catch (...) {
+        f.close();
+        removeFile(dbfPath);
+        throw;
+    }
+}
+
+void Table::open(const std::string& dbfPath, const std::string& indexTag) {
+    if (d->isOpen())
+        close();
+    try {
+        d->load(dbfPath, indexTag);
+    } catch (...) {
+        d->closeFiles();
+        throw;
+    }
+    d->filterText.clear();
+    d->filterField = -1;
+    d->filtered = false;
+    std::uint32_t firstLive = 0;
+    for (std::uint32_t r : d->order)
+        if (d->record(r)[0] != '*') {
+            firstLive = r;
+            break;
+        }
+    d->invalidateView(firstLive);
+}
+
+void Table::close() {
+    d->closeFiles();
+}
+
+bool Table::isOpen() const {
+    return d->isOpen();
+}
+const std::string& Table::path() const {
+    return d->path;
+}
+
+const std::vector<FieldDef>& Table::fields() const {
+    d->requireOpen();
+    return d->defs;
+}
+
+int Table::fieldIndex(std::string_view name) const {
+    d->requireOpen();
+    for (std::size_t i = 0; i < d->defs.size(); ++i) {
+        const std::string& n = d->defs[i].name;
+        if (n.size() == name.size() &&
+            std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) ==
+                       std::toupper(static_cast<unsigned char>(b));
+            }))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::uint8_t Table::languageDriver() const {
+    d->requireOpen();
+    return d->layout.languageDriver;
+}
+
+std::uint32_t Table::physicalRecordCount() const {
+    d->requireOpen();
+    return d->layout.recordCount;
+}
+
+bool Table::canEncode(std::string_view utf8) const {
+    d->requireOpen();
+    return dbase::canEncode(d->cp, utf8);
+}
+
+} // namespace vorandel::dbase

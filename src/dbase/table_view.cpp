@@ -1,0 +1,320 @@
+// The visible list: order, filter, landing of the current record, navigation.
+
+#include "filter_expression.h"
+#include "table_impl.h"
+
+#include <algorithm>
+
+namespace vorandel::dbase {
+
+bool Table::Impl::keyLess(std::string_view ka, std::uint32_t ra, std::string_view kb,
+                          std::uint32_t rb) const {
+    if (keyField >= 0) {
+        const int c = coll.compare(ka, kb);
+        if (c != 0)
+            return c < 0;
+    }
+    return ra < rb;
+}
+
+void Table::Impl::ensureDeleted() {
+    if (deletedLoaded)
+        return;
+    deleted.resize(layout.recordCount);
+    for (std::uint32_t r = 1; r <= layout.recordCount; ++r)
+        deleted[r - 1] = record(r)[0] == '*';
+    deletedLoaded = true;
+}
+
+ColumnCache& Table::Impl::ensureColumn(int field) {
+    auto it = columns.find(field);
+    if (it != columns.end())
+        return it->second;
+    ColumnCache& c = columns[field];
+    c.reserve(layout.recordCount);
+    const bool fillDeleted = !deletedLoaded;
+    if (fillDeleted)
+        deleted.resize(layout.recordCount);
+    // One pass in file order: the deletion marks come with the field, from the same pages.
+    std::string_view last;
+    std::uint32_t lastId = ColumnCache::kNoId;
+    for (std::uint32_t r = 1; r <= layout.recordCount; ++r) {
+        const unsigned char* rec = record(r);
+        if (fillDeleted)
+            deleted[r - 1] = rec[0] == '*';
+        const std::string_view v = trimTrailing(fieldBytes(rec, field));
+        if (lastId == ColumnCache::kNoId || v != last) {
+            lastId = c.intern(v);
+            last = v;
+        }
+        c.push(lastId);
+    }
+    deletedLoaded = true;
+    return c;
+}
+
+bool Table::Impl::passes(std::uint32_t recno) const {
+    if (deleted[recno - 1])
+        return false;
+    if (!filtered || filterField < 0)
+        return true;
+    if (!filterCanMatch)
+        return false;
+    const ColumnCache& c = columns.at(filterField);
+    return c.idOf(recno) == c.find(filterBytes);
+}
+
+void Table::Impl::invalidateView(std::uint32_t anchorRecno) {
+    anchor = anchorRecno;
+    viewValid = false;
+}
+
+void Table::Impl::ensureView() {
+    if (viewValid)
+        return;
+    ensureDeleted();
+    visible.clear();
+    if (filtered && filterField >= 0) {
+        const ColumnCache& c = ensureColumn(filterField);
+        const std::uint32_t id = filterCanMatch ? c.find(filterBytes) : ColumnCache::kNoId;
+        if (id != ColumnCache::kNoId)
+            for (std::uint32_t r : order)
+                if (c.idOf(r) == id && !deleted[r - 1])
+                    visible.push_back(r);
+    } else {
+        visible.reserve(order.size());
+        for (std::uint32_t r : order)
+            if (!deleted[r - 1])
+                visible.push_back(r);
+    }
+    viewValid = true;
+    land(anchor);
+}
+
+void Table::Impl::land(std::uint32_t anchorRecno) {
+    eof = bof = false;
+    if (visible.empty()) {
+        row.reset();
+        eof = bof = true;
+        return;
+    }
+    if (anchorRecno == 0 || anchorRecno > rank.size()) {
+        row = 0;
+        return;
+    }
+    const std::uint32_t target = rank[anchorRecno - 1];
+    auto it =
+        std::lower_bound(visible.begin(), visible.end(), target,
+                         [this](std::uint32_t r, std::uint32_t t) { return rank[r - 1] < t; });
+    row = it == visible.end() ? visible.size() - 1 : static_cast<std::size_t>(it - visible.begin());
+}
+
+std::uint32_t Table::Impl::currentRecno() {
+    ensureView();
+    return row ? visible[*row] : 0;
+}
+
+void Table::Impl::rerank(std::size_t from) {
+    for (std::size_t i = from; i < order.size(); ++i)
+        rank[order[i] - 1] = static_cast<std::uint32_t>(i);
+}
+
+std::size_t Table::Impl::orderInsert(std::string_view key, std::uint32_t recno) {
+    auto it =
+        std::lower_bound(order.begin(), order.end(), recno, [&](std::uint32_t r, std::uint32_t) {
+            return keyLess(keyField >= 0 ? keyOf(r) : std::string_view(), r, key, recno);
+        });
+    const auto pos = static_cast<std::size_t>(it - order.begin());
+    order.insert(it, recno);
+    if (rank.size() < recno)
+        rank.resize(recno);
+    rerank(pos);
+    return pos;
+}
+
+void Table::Impl::orderRemove(std::uint32_t recno) {
+    const std::size_t pos = rank[recno - 1];
+    order.erase(order.begin() + static_cast<std::ptrdiff_t>(pos));
+    rerank(pos);
+}
+
+void Table::Impl::viewRemove(std::uint32_t recno) {
+    auto it = std::find(visible.begin(), visible.end(), recno);
+    if (it != visible.end())
+        visible.erase(it);
+}
+
+void Table::Impl::viewInsertIfPasses(std::uint32_t recno) {
+    if (!passes(recno))
+        return;
+    const std::uint32_t target = rank[recno - 1];
+    auto it =
+        std::lower_bound(visible.begin(), visible.end(), target,
+                         [this](std::uint32_t r, std::uint32_t t) { return rank[r - 1] < t; });
+    visible.insert(it, recno);
+}
+
+// ---- Table: filter
+
+void Table::setFilter(const std::string& expression) {
+    d->requireOpen();
+    int field = -1;
+    std::string bytes;
+    bool canMatch = true;
+    if (!expression.empty()) {
+        const ParsedFilter f = parseFilterExpression(expression);
+        field = fieldIndex(f.field);
+        if (field < 0)
+            throw Error("Champ « " + f.field + " » inconnu dans l'expression de filtre « " +
+                        expression + " »");
+        if (isMemoType(d->defs[static_cast<std::size_t>(field)].type))
+            throw Error("Le champ « " + f.field + " » ne peut pas servir de filtre");
+        auto enc = encode(d->cp, f.value);
+        // A field is compared without its trailing blanks, so a value ending in one never
+        // matches; nor does a character the code page cannot hold.
+        canMatch = enc && (enc->empty() || (enc->back() != ' ' && enc->back() != '\0'));
+        if (canMatch)
+            bytes = std::move(*enc);
+    }
+    d->endPending();
+    const std::uint32_t keep = d->currentRecno();
+    d->filterText = expression;
+    d->filterField = field;
+    d->filterBytes = std::move(bytes);
+    d->filterCanMatch = canMatch;
+    if (d->filtered)
+        d->invalidateView(keep);
+}
+
+const std::string& Table::filter() const {
+    return d->filterText;
+}
+
+void Table::setFiltered(bool on) {
+    d->requireOpen();
+    if (on == d->filtered)
+        return;
+    d->endPending();
+    const std::uint32_t keep = d->currentRecno();
+    d->filtered = on;
+    d->invalidateView(keep);
+}
+
+bool Table::filtered() const {
+    return d->filtered;
+}
+
+// ---- Table: visible list and navigation
+
+std::size_t Table::visibleCount() const {
+    if (!d->isOpen())
+        return 0;
+    d->ensureView();
+    return d->visible.size();
+}
+
+std::uint32_t Table::recordAt(std::size_t row) const {
+    d->requireOpen();
+    d->ensureView();
+    if (row >= d->visible.size())
+        throw Error("Ligne " + std::to_string(row) + " hors de la liste (" +
+                    std::to_string(d->visible.size()) + " fiches)");
+    return d->visible[row];
+}
+
+std::optional<std::size_t> Table::currentRow() const {
+    if (!d->isOpen())
+        return std::nullopt;
+    d->ensureView();
+    return d->row;
+}
+
+std::uint32_t Table::currentRecord() const {
+    if (!d->isOpen())
+        return 0;
+    if (d->state == TableState::Insert)
+        return 0;
+    if (d->state == TableState::Edit)
+        return d->editRecno;
+    return d->currentRecno();
+}
+
+bool Table::isEmpty() const {
+    return visibleCount() == 0;
+}
+
+void Table::first() {
+    d->requireOpen();
+    d->endPending();
+    d->ensureView();
+    if (d->visible.empty())
+        return;
+    d->row = 0;
+    d->bof = true;
+    d->eof = false;
+}
+
+void Table::last() {
+    d->requireOpen();
+    d->endPending();
+    d->ensureView();
+    if (d->visible.empty())
+        return;
+    d->row = d->visible.size() - 1;
+    d->eof = false;
+    d->bof = false;
+}
+
+void Table::next() {
+    moveBy(1);
+}
+void Table::prior() {
+    moveBy(-1);
+}
+
+void Table::moveBy(long n) {
+    d->requireOpen();
+    d->endPending();
+    d->ensureView();
+    if (d->visible.empty() || !d->row)
+        return;
+    const auto size = static_cast<long>(d->visible.size());
+    const long from = static_cast<long>(*d->row);
+    long to = from + n;
+    d->eof = d->bof = false;
+    if (to >= size) {
+        to = size - 1;
+        d->eof = n > 0;
+    } else if (to < 0) {
+        to = 0;
+        d->bof = n < 0;
+    }
+    d->row = static_cast<std::size_t>(to);
+}
+
+void Table::moveToRow(std::size_t row) {
+    d->requireOpen();
+    d->endPending();
+    d->ensureView();
+    if (row >= d->visible.size())
+        throw Error("Ligne " + std::to_string(row) + " hors de la liste (" +
+                    std::to_string(d->visible.size()) + " fiches)");
+    d->row = row;
+    d->eof = d->bof = false;
+}
+
+bool Table::eof() const {
+    if (!d->isOpen())
+        return true;
+    d->ensureView();
+    return d->eof || d->visible.empty();
+}
+
+bool Table::bof() const {
+    if (!d->isOpen())
+        return true;
+    d->ensureView();
+    return d->bof || d->visible.empty();
+}
+
+} // namespace vorandel::dbase
