@@ -1,0 +1,344 @@
+#include "cards/card_form.h"
+
+#include "app/card_columns.h"
+#include "cards/field_binder.h"
+#include "cards/key_filters.h"
+#include "cards/radio_group.h"
+#include "cards/value_lists.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vorandel::cards {
+
+namespace {
+
+constexpr int wideBox = 270;
+constexpr int normalBox = 210;
+constexpr int narrowBox = 120;
+constexpr int postalBox = 70;
+
+const QString dossier = QStringLiteral("DOSSIER");
+const QString securite = QStringLiteral("ADCLEUNIK");
+const QString mobile = QStringLiteral("PORTADRESS");
+const QString home = QStringLiteral("PHONADRESS");
+const QString fax = QStringLiteral("FAXADRESS");
+const QString birth = QStringLiteral("AGEADRESS");
+const QString category = QStringLiteral("TYPEADRESS");
+
+QStringList categoryList() {
+    return lists::toStringList(vorandel::categories);
+}
+
+} // namespace
+
+CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWidget* parent)
+    : QWidget(parent), kind_(kind), binder_(new FieldBinder(table, prompts, this)),
+      pages_(new QTabWidget(this)), identification_(new QWidget), annexes_(new QWidget) {
+    const bool modify = kind_ == Kind::ModifyCard;
+
+    // Identification: the rows at the left, the two radio groups at the right.
+    auto* rows = new QGridLayout;
+    rows->setHorizontalSpacing(8);
+    rows->setVerticalSpacing(4);
+    struct Row {
+        QString field;
+        QString label;
+        QWidget* box;
+    };
+    const Row identificationRows[] = {
+        {dossier, QStringLiteral("N° Identification"), addEdit(dossier, wideBox)},
+        {QStringLiteral("NOMADRESS"), QStringLiteral("Nom"),
+         addEdit(QStringLiteral("NOMADRESS"), normalBox)},
+        {QStringLiteral("PRENADRESS"), QStringLiteral("Prénom"),
+         addEdit(QStringLiteral("PRENADRESS"), normalBox)},
+        {birth, QStringLiteral("Date de naissance"), addEdit(birth, normalBox)},
+        {QStringLiteral("NATIADRESS"), QStringLiteral("Nationalité"),
+         addCombo(QStringLiteral("NATIADRESS"), lists::toStringList(lists::nationalities),
+                  normalBox)},
+        {QStringLiteral("PROFADRESS"), QStringLiteral("Profession"),
+         addCombo(QStringLiteral("PROFADRESS"), lists::toStringList(lists::professions),
+                  normalBox)},
+        {QStringLiteral("MEDECIN"), QStringLiteral("Médecin"),
+         addCombo(QStringLiteral("MEDECIN"), lists::toStringList(lists::doctors), normalBox)},
+        {QStringLiteral("LABODRESS"), QStringLiteral("Laboratoires"),
+         addCombo(QStringLiteral("LABODRESS"), lists::toStringList(lists::laboratories),
+                  normalBox)},
+        {QStringLiteral("RUEADRESS"), QStringLiteral("Adresse"),
+         addEdit(QStringLiteral("RUEADRESS"), normalBox)},
+        {QStringLiteral("CODEADRESS"), QStringLiteral("Code postal"),
+         addCombo(QStringLiteral("CODEADRESS"), lists::toStringList(lists::postalCodes),
+                  postalBox)},
+        {QStringLiteral("VILLADRESS"), QStringLiteral("Ville"),
+         addCombo(QStringLiteral("VILLADRESS"), lists::toStringList(lists::towns), normalBox)},
+        {mobile, modify ? QStringLiteral("Portable") : QStringLiteral("Téléphone portable"),
+         addEdit(mobile, narrowBox)},
+        {home, modify ? QStringLiteral("Téléphone") : QStringLiteral("Téléphone domicile"),
+         addEdit(home, narrowBox)},
+        {fax, QStringLiteral("Télécopie"), addEdit(fax, narrowBox)},
+        {QStringLiteral("MAILADRESS"), QStringLiteral("Adresse E Mail"),
+         addEdit(QStringLiteral("MAILADRESS"), wideBox)},
+    };
+    int r = 0;
+    for (const Row& row : identificationRows) {
+        rows->addWidget(addLabel(row.field, row.label), r, 0);
+        rows->addWidget(row.box, r, 1, Qt::AlignLeft);
+        ++r;
+    }
+    rows->setRowStretch(r, 1);
+
+    auto* civil = new RadioGroup(QStringLiteral(" Etat civil  "),
+                                 lists::toStringList(lists::civilStates), identification_);
+    auto* categories =
+        new RadioGroup(QStringLiteral(" Catégorie  "), categoryList(), identification_);
+    groups_.insert(QStringLiteral("CIVILDRESS"), civil);
+    groups_.insert(category, categories);
+    auto* right = new QVBoxLayout;
+    right->addWidget(civil);
+    right->addWidget(categories);
+    right->addStretch(1);
+
+    auto* identificationLayout = new QHBoxLayout(identification_);
+    identificationLayout->addLayout(rows);
+    identificationLayout->addSpacing(6);
+    identificationLayout->addLayout(right);
+
+    // Annexes: the social security number, the two radio groups side by side, then the rows.
+    auto* annexes = new QGridLayout(annexes_);
+    annexes->setHorizontalSpacing(8);
+    annexes->setVerticalSpacing(6);
+    annexes->addWidget(addLabel(securite, QStringLiteral("N° Sécurité sociale")), 0, 0);
+    annexes->addWidget(addEdit(securite, wideBox), 0, 1, Qt::AlignLeft);
+    auto* situation = new RadioGroup(QStringLiteral(" Situation  "),
+                                     lists::toStringList(lists::situations), annexes_);
+    auto* insurance = new RadioGroup(QStringLiteral(" Assurance  "),
+                                     lists::toStringList(lists::insurances), annexes_);
+    groups_.insert(QStringLiteral("SITUATION"), situation);
+    groups_.insert(QStringLiteral("ASSURANCE"), insurance);
+    auto* pair = new QHBoxLayout;
+    pair->addWidget(situation);
+    pair->addWidget(insurance);
+    pair->addStretch(1);
+    annexes->addLayout(pair, 1, 0, 1, 2);
+
+    auto* funds = addEdit(QStringLiteral("HOMEDRESS"), wideBox);
+    auto* funding = addLabel(QStringLiteral("HOMEDRESS"), QStringLiteral("Caisses"));
+    for (const auto& [field, text] :
+         {std::pair{QStringLiteral("REMADRESS"), QStringLiteral("Conditions de vie")},
+          std::pair{QStringLiteral("CONSULTS"), QStringLiteral("Consultations")}}) {
+        auto* memo = new QPlainTextEdit(annexes_);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setFixedHeight(72);
+        memos_.insert(field, memo);
+        addLabel(field, text);
+        binder_->bind(memo, field);
+    }
+    // The modify dialog puts "Caisses" under the two memos; the Tab order stays the same.
+    const QString annexOrder[] = {
+        modify ? QStringLiteral("REMADRESS") : QStringLiteral("HOMEDRESS"),
+        modify ? QStringLiteral("CONSULTS") : QStringLiteral("REMADRESS"),
+        modify ? QStringLiteral("HOMEDRESS") : QStringLiteral("CONSULTS")};
+    r = 2;
+    for (const QString& field : annexOrder) {
+        QWidget* box = field == QLatin1String("HOMEDRESS") ? static_cast<QWidget*>(funds)
+                                                           : memos_.value(field);
+        QLabel* text = field == QLatin1String("HOMEDRESS") ? funding : labels_.value(field);
+        annexes->addWidget(text, r, 0, Qt::AlignLeft | Qt::AlignTop);
+        annexes->addWidget(box, r, 1);
+        ++r;
+    }
+    annexes->setRowStretch(r, 1);
+
+    for (auto it = groups_.cbegin(); it != groups_.cend(); ++it)
+        binder_->bind(it.value(), it.key());
+
+    pages_->addTab(identification_, QStringLiteral("Identification     "));
+    pages_->addTab(annexes_, modify ? QStringLiteral("Annexes        ")
+                                    : QStringLiteral("Annexes          "));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages_);
+
+    // "Nom" takes the focus when the dialog opens, but Tab never comes back to it.
+    nameEdit()->setFocusPolicy(Qt::ClickFocus);
+    for (const QString& field : {dossier, securite, mobile, home, fax, birth})
+        edits_.value(field)->installEventFilter(this);
+
+    // Hidden rows keep their place, so the other rows do not move.
+    for (const QString& field :
+         {QStringLiteral("PROFADRESS"), QStringLiteral("MEDECIN"), QStringLiteral("LABODRESS")}) {
+        for (QWidget* w : {static_cast<QWidget*>(combos_.value(field)),
+                           static_cast<QWidget*>(labels_.value(field))}) {
+            QSizePolicy policy = w->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(policy);
+        }
+    }
+    connect(categories, &RadioGroup::selectionChanged, this, &CardForm::DBRadioGroup1Change);
+    DBRadioGroup1Change();
+}
+
+QLineEdit* CardForm::addEdit(const QString& field, int width) {
+    auto* edit = new QLineEdit;
+    edit->setFixedWidth(width);
+    edits_.insert(field, edit);
+    binder_->bind(edit, field);
+    return edit;
+}
+
+QComboBox* CardForm::addCombo(const QString& field, const QStringList& list, int width) {
+    auto* combo = new QComboBox;
+    combo->setEditable(true);
+    combo->addItems(list);
+    combo->setFixedWidth(width);
+    combos_.insert(field, combo);
+    binder_->bind(combo, field);
+    return combo;
+}
+
+QLabel* CardForm::addLabel(const QString& field, const QString& text) {
+    auto* label = new QLabel(text);
+    labels_.insert(field, label);
+    return label;
+}
+
+QWidget* CardForm::identificationPage() const {
+    return identification_;
+}
+
+QWidget* CardForm::annexesPage() const {
+    return annexes_;
+}
+
+bool CardForm::annexesShown() const {
+    return pages_->isTabVisible(pages_->indexOf(annexes_));
+}
+
+QWidget* CardForm::box(const QString& field) const {
+    return binder_->boxOf(field);
+}
+
+void CardForm::chainTabOrder(QWidget* firstButton, QWidget* lastButton) {
+    QList<QWidget*> chain;
+    for (const char* field :
+         {"PRENADRESS", "AGEADRESS", "NATIADRESS", "PROFADRESS", "MEDECIN", "LABODRESS",
+          "RUEADRESS", "CODEADRESS", "VILLADRESS", "PORTADRESS", "PHONADRESS", "FAXADRESS",
+          "MAILADRESS", "CIVILDRESS", "TYPEADRESS", "DOSSIER"}) {
+        const QString name = QString::fromLatin1(field);
+        if (RadioGroup* group = groups_.value(name))
+            for (QRadioButton* b : group->buttons())
+                chain << b;
+        else
+            chain << box(name);
+    }
+    chain << firstButton << lastButton;
+    for (const char* field :
+         {"SITUATION", "ASSURANCE", "ADCLEUNIK", "HOMEDRESS", "REMADRESS", "CONSULTS"}) {
+        const QString name = QString::fromLatin1(field);
+        if (RadioGroup* group = groups_.value(name))
+            for (QRadioButton* b : group->buttons())
+                chain << b;
+        else
+            chain << box(name);
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void CardForm::showRow(const QString& field, bool shown) {
+    combos_.value(field)->setVisible(shown);
+    labels_.value(field)->setVisible(shown);
+}
+
+void CardForm::DBRadioGroup1Change() {
+    const QString chosen = groups_.value(category)->selected();
+    const bool patients = chosen == QLatin1String("Patients");
+    const bool delegates = chosen == QStringLiteral("Délégués");
+    showRow(QStringLiteral("PROFADRESS"), patients);
+    showRow(QStringLiteral("MEDECIN"), patients);
+    showRow(QStringLiteral("LABODRESS"), delegates);
+    pages_->setTabVisible(pages_->indexOf(annexes_), patients);
+}
+
+bool CardForm::DBEdit1KeyPress(QLineEdit* box, const QString& typed) {
+    return !digitFilterAccepts(typed, box->text());
+}
+
+bool CardForm::DBEdit7KeyPress(QLineEdit* box, const QString& typed) {
+    return !digitFilterAccepts(typed, box->text());
+}
+
+bool CardForm::DBEdit8KeyPress(QLineEdit* box, const QString& typed) {
+    return !digitFilterAccepts(typed, box->text());
+}
+
+bool CardForm::DBEdit9KeyPress(QLineEdit* box, const QString& typed) {
+    return !digitFilterAccepts(typed, box->text());
+}
+
+bool CardForm::keyPress(QLineEdit* box, const QString& typed) {
+    if (box == edits_.value(dossier) || box == edits_.value(securite))
+        return DBEdit1KeyPress(box, typed);
+    if (box == edits_.value(mobile))
+        return DBEdit7KeyPress(box, typed);
+    if (box == edits_.value(home))
+        return DBEdit8KeyPress(box, typed);
+    if (box == edits_.value(fax))
+        return DBEdit9KeyPress(box, typed);
+    return false;
+}
+
+bool CardForm::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box || box->isReadOnly())
+        return QWidget::eventFilter(watched, event);
+    const bool capitals =
+        box == edits_.value(birth) || box == edits_.value(mobile) || box == edits_.value(home);
+
+    if (event->type() == QEvent::KeyPress) {
+        const QString typed = typedText(*static_cast<QKeyEvent*>(event));
+        if (typed.isEmpty())
+            return false;
+        if (keyPress(box, typed))
+            return true;
+        if (capitals) {
+            const QString upper = capitalOf(typed);
+            if (!upper.isEmpty()) {
+                box->insert(upper);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Characters composed by an input method are typed characters too.
+    if (event->type() == QEvent::InputMethod) {
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        const QString commit = im->commitString();
+        if (commit.isEmpty())
+            return false;
+        QString accepted;
+        for (QChar c : commit) {
+            if (keyPress(box, QString(c)))
+                continue;
+            const QString upper = capitals ? capitalOf(QString(c)) : QString();
+            accepted += upper.isEmpty() ? QString(c) : upper;
+        }
+        if (accepted == commit)
+            return false;
+        if (!accepted.isEmpty())
+            box->insert(accepted);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace vorandel::cards

@@ -1,0 +1,88 @@
+#pragma once
+
+// The card's boxes on two tabs, bound to the current record: shared by the new card and modify
+// card dialogs. The two kinds differ in a few labels, the second tab's caption and the order
+// of the last rows of that tab.
+
+#include <QHash>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace vorandel {
+class CardTable;
+namespace platform {
+class Prompts;
+}
+} // namespace vorandel
+
+namespace vorandel::cards {
+
+class FieldBinder;
+class RadioGroup;
+
+class CardForm : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { NewCard, ModifyCard };
+
+    CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWidget* parent = nullptr);
+
+    Kind kind() const { return kind_; }
+    FieldBinder& binder() { return *binder_; }
+    QTabWidget* pages() const { return pages_; }
+    QWidget* identificationPage() const;
+    QWidget* annexesPage() const;
+    bool annexesShown() const;
+
+    QLineEdit* nameEdit() const { return edits_.value(QStringLiteral("NOMADRESS")); }
+    QLineEdit* edit(const QString& field) const { return edits_.value(field); }
+    QComboBox* combo(const QString& field) const { return combos_.value(field); }
+    QPlainTextEdit* memo(const QString& field) const { return memos_.value(field); }
+    RadioGroup* radioGroup(const QString& field) const { return groups_.value(field); }
+    QLabel* label(const QString& field) const { return labels_.value(field); }
+    QWidget* box(const QString& field) const;
+
+    // The Tab chain of the window: the Identification tab's stops, then the buttons, then the
+    // Annexes tab's stops.
+    void chainTabOrder(QWidget* firstButton, QWidget* lastButton);
+
+    // Key handlers: true when the typed character is discarded.
+    bool DBEdit1KeyPress(QLineEdit* box, const QString& typed); // N° Identification, N° SS
+    bool DBEdit7KeyPress(QLineEdit* box, const QString& typed); // mobile telephone
+    bool DBEdit8KeyPress(QLineEdit* box, const QString& typed); // home telephone
+    bool DBEdit9KeyPress(QLineEdit* box, const QString& typed); // fax
+
+public slots:
+    // The category layout, by the category chosen: profession and doctor rows and the Annexes
+    // tab for "Patients", laboratories for "Délégués", none of them otherwise. Hiding keeps
+    // the values in the record.
+    void DBRadioGroup1Change();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* addEdit(const QString& field, int width);
+    QComboBox* addCombo(const QString& field, const QStringList& list, int width);
+    QLabel* addLabel(const QString& field, const QString& text);
+    bool keyPress(QLineEdit* box, const QString& typed);
+    void showRow(const QString& field, bool shown);
+
+    Kind kind_;
+    FieldBinder* binder_;
+    QTabWidget* pages_;
+    QWidget* identification_;
+    QWidget* annexes_;
+    QHash<QString, QLineEdit*> edits_;
+    QHash<QString, QComboBox*> combos_;
+    QHash<QString, QPlainTextEdit*> memos_;
+    QHash<QString, RadioGroup*> groups_;
+    QHash<QString, QLabel*> labels_;
+};
+
+} // namespace vorandel::cards

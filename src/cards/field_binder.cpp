@@ -1,0 +1,260 @@
+#include "cards/field_binder.h"
+
+#include "app/card_table.h"
+#include "cards/radio_group.h"
+#include "dbase/table.h"
+#include "platform/prompts.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace vorandel::cards {
+
+namespace {
+
+// The memo file keeps Windows line ends; the boxes work with "\n".
+QString toStored(QString text) {
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+QString toShown(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+} // namespace
+
+FieldBinder::FieldBinder(CardTable& table, platform::Prompts& prompts, QObject* parent)
+    : QObject(parent), table_(table), prompts_(prompts) {
+    connect(&table_, &CardTable::currentChanged, this, &FieldBinder::load);
+    connect(&table_, &CardTable::listChanged, this, &FieldBinder::load);
+    connect(&table_, &CardTable::stateChanged, this, &FieldBinder::load);
+    connect(&table_, &CardTable::fieldChanged, this, [this](const QString& field) {
+        if (field.isEmpty())
+            load();
+        else
+            loadField(field);
+    });
+}
+
+void FieldBinder::bind(QLineEdit* edit, const QString& field) {
+    bindings_.push_back({Kind::Line, edit, field, QString()});
+    connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) {
+        if (Binding* b = find(edit))
+            userChanged(*b, text);
+    });
+}
+
+void FieldBinder::bind(QComboBox* combo, const QString& field) {
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr); // the box stores what it shows, never a completed guess
+    bindings_.push_back({Kind::Combo, combo, field, QString()});
+    connect(combo, &QComboBox::editTextChanged, this, [this, combo](const QString& text) {
+        if (Binding* b = find(combo))
+            userChanged(*b, text);
+    });
+}
+
+void FieldBinder::bind(QPlainTextEdit* memo, const QString& field) {
+    bindings_.push_back({Kind::Memo, memo, field, QString()});
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
+        if (Binding* b = find(memo))
+            userChanged(*b, memo->toPlainText());
+    });
+}
+
+void FieldBinder::bind(RadioGroup* group, const QString& field) {
+    bindings_.push_back({Kind::Radio, group, field, QString()});
+    connect(group, &RadioGroup::picked, this, [this, group](const QString& item) {
+        if (Binding* b = find(group))
+            userChanged(*b, item);
+    });
+}
+
+void FieldBinder::setActive(bool active) {
+    active_ = active;
+    if (active_)
+        load();
+}
+
+void FieldBinder::load() {
+    if (!active_)
+        return;
+    for (Binding& b : bindings_)
+        show(b);
+}
+
+void FieldBinder::loadField(const QString& field) {
+    if (!active_ || field == writing_)
+        return;
+    for (Binding& b : bindings_)
+        if (b.field.compare(field, Qt::CaseInsensitive) == 0)
+            show(b);
+}
+
+QString FieldBinder::fieldOf(const QWidget* box) const {
+    for (const Binding& b : bindings_)
+        if (b.box == box)
+            return b.field;
+    return QString();
+}
+
+QWidget* FieldBinder::boxOf(const QString& field) const {
+    for (const Binding& b : bindings_)
+        if (b.field == field)
+            return b.box;
+    return nullptr;
+}
+
+QString FieldBinder::refusalText(const QString& character) {
+    return QStringLiteral("Le caractère « %1 » ne peut pas être enregistré dans la fiche : "
+                          "le fichier n'accepte que les caractères du jeu Windows-1252")
+        .arg(character);
+}
+
+FieldBinder::Binding* FieldBinder::find(QWidget* box) {
+    for (Binding& b : bindings_)
+        if (b.box == box)
+            return &b;
+    return nullptr;
+}
+
+QString FieldBinder::value(const QString& field) const {
+    if (!table_.isOpen())
+        return QString();
+    try {
+        return table_.fieldValue(field);
+    } catch (const Error&) {
+        return QString(); // a field this table file lacks shows as empty
+    }
+}
+
+int FieldBinder::width(const QString& field) const {
+    if (table_.isOpen())
+        return table_.fieldWidth(field);
+    for (const dbase::FieldDef& f : dbase::cardFields())
+        if (QString::fromStdString(f.name) == field)
+            return f.type == dbase::FieldType::Character ? f.length : 0;
+    return 0;
+}
+
+void FieldBinder::show(Binding& b) {
+    if (!b.box)
+        return;
+    const QString v = value(b.field);
+    const bool wasLoading = std::exchange(loading_, true);
+    switch (b.kind) {
+    case Kind::Line: {
+        auto* edit = static_cast<QLineEdit*>(b.box.data());
+        const int w = width(b.field);
+        edit->setMaxLength(w > 0 ? w : 32767);
+        edit->setText(v);
+        b.accepted = edit->text();
+        break;
+    }
+    case Kind::Combo: {
+        auto* combo = static_cast<QComboBox*>(b.box.data());
+        combo->setEditText(v);
+        b.accepted = v;
+        break;
+    }
+    case Kind::Memo: {
+        auto* memo = static_cast<QPlainTextEdit*>(b.box.data());
+        const QString shown = toShown(v);
+        if (memo->toPlainText() != shown)
+            memo->setPlainText(shown);
+        b.accepted = shown;
+        break;
+    }
+    case Kind::Radio:
+        static_cast<RadioGroup*>(b.box.data())->select(v);
+        b.accepted = v;
+        break;
+    }
+    loading_ = wasLoading;
+}
+
+QString FieldBinder::unencodable(const QString& text) const {
+    if (!table_.isOpen() || table_.canEncode(text))
+        return QString();
+    for (char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (!table_.canEncode(one))
+            return one;
+    }
+    return QString();
+}
+
+void FieldBinder::restore(Binding& b) {
+    const bool wasLoading = std::exchange(loading_, true);
+    switch (b.kind) {
+    case Kind::Line: {
+        auto* edit = static_cast<QLineEdit*>(b.box.data());
+        const int cursor = edit->cursorPosition() - int(edit->text().size() - b.accepted.size());
+        edit->setText(b.accepted);
+        edit->setCursorPosition(qBound(0, cursor, int(b.accepted.size())));
+        break;
+    }
+    case Kind::Combo: {
+        auto* combo = static_cast<QComboBox*>(b.box.data());
+        QLineEdit* edit = combo->lineEdit();
+        const int cursor = edit->cursorPosition() - int(edit->text().size() - b.accepted.size());
+        combo->setEditText(b.accepted);
+        edit->setCursorPosition(qBound(0, cursor, int(b.accepted.size())));
+        break;
+    }
+    case Kind::Memo: {
+        auto* memo = static_cast<QPlainTextEdit*>(b.box.data());
+        QTextCursor c = memo->textCursor();
+        const int cursor = c.position() - int(memo->toPlainText().size() - b.accepted.size());
+        memo->setPlainText(b.accepted);
+        c = memo->textCursor();
+        c.setPosition(qBound(0, cursor, int(b.accepted.size())));
+        memo->setTextCursor(c);
+        break;
+    }
+    case Kind::Radio:
+        static_cast<RadioGroup*>(b.box.data())->select(value(b.field));
+        break;
+    }
+    loading_ = wasLoading;
+}
+
+void FieldBinder::userChanged(Binding& b, const QString& text) {
+    if (loading_)
+        return;
+    // Errors end here, not in the box's own event code: the box goes back to what it held and
+    // the message is shown through the prompts.
+    QString message;
+    const QString bad = unencodable(text);
+    if (!bad.isEmpty()) {
+        message = refusalText(bad);
+    } else {
+        QString stored = text;
+        if (b.kind == Kind::Combo) {
+            const int w = width(b.field);
+            if (w > 0)
+                stored.truncate(w);
+        } else if (b.kind == Kind::Memo) {
+            stored = toStored(stored);
+        }
+        writing_ = b.field;
+        try {
+            table_.setFieldValue(b.field, stored);
+        } catch (const Error& e) {
+            message = QString::fromUtf8(e.what());
+        }
+        writing_.clear();
+    }
+    if (message.isEmpty()) {
+        b.accepted = text;
+        return;
+    }
+    restore(b);
+    prompts_.error(platform::errorBoxText(message));
+}
+
+} // namespace vorandel::cards
