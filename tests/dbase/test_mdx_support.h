@@ -12,6 +12,8 @@
 #include <QtTest>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,35 @@ inline std::vector<std::uint32_t> readIndexOrder(const QString& path) {
         out.push_back(line.split('\t').front().toUInt());
     }
     return out;
+}
+
+// Reads the node tree straight from the file: every inner separator must equal the largest key
+// of its child's subtree, as TDbf expects when it descends. Returns the first mismatch, or "".
+inline QString inexactSeparator(const QString& path) {
+    const QByteArray b = readAll(path);
+    const int keyLen = le16(b, 2048 + 12), recLen = le16(b, 2048 + 18);
+    QString problem;
+    std::function<std::optional<QByteArray>(std::uint32_t, int)> maxOf =
+        [&](std::uint32_t page, int depth) -> std::optional<QByteArray> {
+        const qsizetype at = qsizetype(page) * 512;
+        if (depth > 32 || at + 1024 > b.size()) {
+            problem = QStringLiteral("bad page %1").arg(page);
+            return std::nullopt;
+        }
+        const int n = int(le32(b, int(at)));
+        const std::uint32_t right = le32(b, int(at) + 8 + n * recLen);
+        auto keyAt = [&](int i) { return b.mid(at + 8 + i * recLen + 4, keyLen); };
+        if (right == 0)
+            return n > 0 ? std::optional<QByteArray>(keyAt(n - 1)) : std::nullopt;
+        for (int i = 0; i < n && problem.isEmpty(); ++i) {
+            const auto m = maxOf(le32(b, int(at) + 8 + i * recLen), depth + 1);
+            if (m && *m != keyAt(i))
+                problem = QStringLiteral("page %1 entry %2").arg(page).arg(i);
+        }
+        return maxOf(right, depth + 1);
+    };
+    maxOf(le32(b, 2048), 0);
+    return problem;
 }
 
 } // namespace mdxtest

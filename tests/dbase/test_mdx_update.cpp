@@ -90,6 +90,7 @@ void expectSame(const MdxIndex& idx, const Model& model) {
 
 void reopen(MdxIndex& idx, const std::string& path, std::uint8_t ldid) {
     idx.close();
+    QCOMPARE(inexactSeparator(QString::fromStdString(path)), QString());
     idx.open(path, ldid, "NOMADRESS", kKeyLength); // validates structure, order, separators
 }
 
