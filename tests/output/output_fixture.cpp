@@ -1,0 +1,64 @@
+#include "output_fixture.h"
+
+#include "dbase/table.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace testing {
+
+CardFolder::CardFolder() {
+    QVERIFY2(dir_.isValid(), "temporary folder");
+    const QString dbf = dir_.filePath(QStringLiteral("vorandel.dbf"));
+    vorandel::dbase::Table::create(dbf.toStdString(), vorandel::dbase::cardFields());
+    table.open(dbf);
+    history = std::make_unique<vorandel::platform::SettingsHistoryStore>(
+        dir_.filePath(QStringLiteral("settings.ini")));
+    seams.reset(new vorandel::platform::Seams{prompts, *history, clipboard, folders, urls,
+                                              vorandel::platform::DataFolder(dir_.path())});
+}
+
+void CardFolder::addCard(const FieldValues& values, const QByteArray& binary) {
+    table.insert();
+    for (const auto& [field, value] : values)
+        table.setFieldValue(field, value);
+    if (!binary.isEmpty())
+        table.engine().setBytes(table.fieldIndex(QStringLiteral("PHOTADRESS")),
+                                std::string_view(binary.constData(), std::size_t(binary.size())));
+    table.post();
+}
+
+void CardFolder::addPatient(const QString& name, const QString& firstName, const QString& street,
+                            const QString& code, const QString& city, const QString& category) {
+    addCard({{QStringLiteral("NOMADRESS"), name},
+             {QStringLiteral("PRENADRESS"), firstName},
+             {QStringLiteral("RUEADRESS"), street},
+             {QStringLiteral("CODEADRESS"), code},
+             {QStringLiteral("VILLADRESS"), city},
+             {QStringLiteral("TYPEADRESS"), category}});
+}
+
+void CardFolder::showCategory(const QString& category) {
+    table.applyFilter(QString::fromStdString(
+        vorandel::dbase::filterExpression("TYPEADRESS", category.toStdString())));
+    table.first();
+}
+
+QString CardFolder::currentName() const {
+    return table.fieldValue(QStringLiteral("NOMADRESS"));
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace testing

@@ -1,0 +1,56 @@
+#pragma once
+
+// A temporary data folder with its own card table and scripted seams, for the export tests.
+
+#include "app/card_table.h"
+#include "platform/folder_chooser.h"
+#include "platform/history_store.h"
+#include "platform/scripted_prompts.h"
+#include "platform/seams.h"
+#include "platform/url_opener.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testing {
+
+using FieldValues = QList<QPair<QString, QString>>;
+
+class CardFolder {
+public:
+    CardFolder();
+
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+    // Posts a card; binary, when not empty, goes into PHOTADRESS as raw bytes.
+    void addCard(const FieldValues& values, const QByteArray& binary = {});
+    // A patient with the five grid columns (and the category) set.
+    void addPatient(const QString& name, const QString& firstName, const QString& street,
+                    const QString& code, const QString& city,
+                    const QString& category = QStringLiteral("Patients"));
+    // The category tab's filter, then the first card, as the category routine does.
+    void showCategory(const QString& category);
+    QString currentName() const;
+
+    vorandel::CardTable table;
+    vorandel::platform::ScriptedPrompts prompts;
+    vorandel::platform::MemoryClipboard clipboard;
+    std::unique_ptr<vorandel::platform::SettingsHistoryStore> history;
+    vorandel::platform::ScriptedFolderChooser folders;
+    vorandel::platform::RecordingUrlOpener urls;
+    std::unique_ptr<vorandel::platform::Seams> seams;
+
+private:
+    QTemporaryDir dir_;
+};
+
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace testing
