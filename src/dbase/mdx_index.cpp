@@ -282,6 +282,10 @@ void MdxIndex::open(const std::string& mdxPath, std::uint8_t expectedLdid,
     auto d = std::make_unique<Impl>();
     d->path = mdxPath;
     d->fd = ::open(mdxPath.c_str(), O_RDWR | O_CLOEXEC);
+    if (d->fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        d->fd = ::open(mdxPath.c_str(), O_RDONLY | O_CLOEXEC);
+        d->readOnly = true;
+    }
     if (d->fd < 0)
         throw Error("Impossible d'ouvrir le fichier d'index « " + mdxPath +
                     " » : " + std::strerror(errno));
@@ -304,8 +308,9 @@ void MdxIndex::open(const std::string& mdxPath, std::uint8_t expectedLdid,
     if (h[26] != kTagEntrySize)
         d->fail("longueur d'entrée de la table des étiquettes " + std::to_string(h[26]));
     const int tags = get16(h + 28);
-    if (tags < 1 || tags >= kTagSlots)
-        d->fail("nombre d'étiquettes " + std::to_string(tags));
+    // Other tags would go stale, since only this one is kept up to date.
+    if (tags != 1)
+        d->fail(std::to_string(tags) + " étiquettes (une seule attendue)");
     if (h[31] != 0 && h[31] != expectedLdid)
         d->fail("pilote de langue " + std::to_string(h[31]) + " au lieu de " +
                 std::to_string(expectedLdid) + " de la table");
@@ -381,6 +386,9 @@ std::size_t MdxIndex::size() const {
 }
 int MdxIndex::depth() const {
     return d_ ? d_->depth : 0;
+}
+bool MdxIndex::isReadOnly() const {
+    return d_ ? d_->readOnly : false;
 }
 
 static const MdxIndex::Impl& need(const std::unique_ptr<MdxIndex::Impl>& d) {

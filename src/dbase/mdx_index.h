@@ -42,16 +42,21 @@ public:
     static void build(const std::string& mdxPath, const std::string& dbfBaseName, std::uint8_t ldid,
                       const std::string& tagName, int keyLength, std::vector<Entry> entries);
 
-    // Opens for reading and writing and validates the whole tree (version, node size, tag,
-    // key type C, key length, language driver, page numbers, node counts, no cycles, uniform
-    // depth, key order). Throws vorandel::Error (French, naming the file) for anything that is
-    // not a dBase IV index this class understands; the caller then rebuilds.
-    // expectedLdid must equal MDX byte 31 (a file with byte 31 = 0 is accepted as written by a
-    // tool that leaves it unset, and is then ordered by the expected driver).
+    // Opens for reading and writing (reading only if the file cannot be written) and
+    // validates the whole tree: version 2, 1024-byte nodes, exactly one tag (tagName, any case,
+    // ascending, not unique, no FOR clause), key type C of expectedKeyLength, page numbers
+    // inside the file, node counts, no cycles, leaves at one depth, keys in collation order,
+    // each separator between its child's keys and the next child's. Throws vorandel::Error
+    // (French, naming the file) for anything else; the caller then rebuilds. Never writes.
+    // MDX byte 31 must equal expectedLdid, or be 0 (left unset by some writers; the keys must
+    // then still be in expectedLdid's order).
     void open(const std::string& mdxPath, std::uint8_t expectedLdid, const std::string& tagName,
               int expectedKeyLength);
     void close();
     bool isOpen() const;
+    // True when the file could only be opened for reading (permissions, read-only medium);
+    // insert, remove and clear then throw.
+    bool isReadOnly() const;
 
     const std::string& path() const;
     std::uint8_t languageDriver() const;

@@ -82,6 +82,7 @@ namespace vorandel::dbase {
 struct MdxIndex::Impl {
     std::string path;
     int fd = -1;
+    bool readOnly = false; // the file could only be opened for reading
     std::uint8_t ldid = 0;
     Collation coll;
     mdx::Geometry geo;

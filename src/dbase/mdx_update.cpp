@@ -313,6 +313,8 @@ private:
 static MdxIndex::Impl& needOpen(const std::unique_ptr<MdxIndex::Impl>& d) {
     if (!d)
         throw Error("Le fichier d'index n'est pas ouvert");
+    if (d->readOnly)
+        throw Error("Le fichier d'index « " + d->path + " » est en lecture seule");
     return *d;
 }
 

@@ -8,6 +8,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 using vorandel::dbase::MdxEntry;
 using vorandel::dbase::MdxIndex;
@@ -72,6 +74,7 @@ private slots:
     void openRejects_data();
     void openRejects();
     void missingFile();
+    void readOnlyFile();
     void quickCheckFindsMismatch();
     void fullCheckFindsWrongKey();
 };
@@ -243,6 +246,9 @@ void TestMdx::openRejects_data() {
     QTest::newRow("numeric key") << "keytype";
     QTest::newRow("other key length") << "keylength";
     QTest::newRow("descending tag") << "descending";
+    QTest::newRow("unique tag") << "unique";
+    QTest::newRow("FOR clause") << "for";
+    QTest::newRow("a second tag, which would go stale") << "twotags";
     QTest::newRow("root beyond the file") << "root-far";
     QTest::newRow("root on the header") << "root-header";
     QTest::newRow("cycle") << "cycle";
@@ -283,6 +289,12 @@ void TestMdx::openRejects() {
         patch(qpath, 2048 + 12, QByteArray("\x50\x00", 2));
     else if (what == "descending")
         patch(qpath, 2048 + 8, QByteArray(1, 0x18));
+    else if (what == "unique")
+        patch(qpath, 2048 + 8, QByteArray(1, 0x50));
+    else if (what == "for")
+        patch(qpath, 2048 + 245, QByteArray(1, 1));
+    else if (what == "twotags")
+        patch(qpath, 28, QByteArray("\x02\x00", 2));
     else if (what == "root-far")
         patch(qpath, 2048, u32(100000));
     else if (what == "root-header")
@@ -315,6 +327,26 @@ void TestMdx::missingFile() {
     MdxIndex idx;
     QVERIFY_THROWS_EXCEPTION(
         vorandel::Error, idx.open(dir.filePath("none.mdx").toStdString(), 0x58, "NOMADRESS", 100));
+}
+
+void TestMdx::readOnlyFile() {
+    QTemporaryDir dir;
+    const QString qpath = dir.filePath("ro.mdx");
+    MdxIndex::build(qpath.toStdString(), "ro", 0x58, "NOMADRESS", 100, sampleEntries(20));
+    QVERIFY(QFile::setPermissions(qpath, QFile::ReadOwner));
+    const int probe = ::open(qpath.toLocal8Bit().constData(), O_RDWR);
+    if (probe >= 0) {
+        ::close(probe);
+        QSKIP("file permissions do not apply to this user");
+    }
+    const QByteArray before = readAll(qpath);
+    MdxIndex idx;
+    idx.open(qpath.toStdString(), 0x58, "NOMADRESS", 100);
+    QVERIFY(idx.isReadOnly());
+    QCOMPARE(idx.size(), std::size_t(20));
+    QVERIFY_THROWS_EXCEPTION(vorandel::Error, idx.insert("x", 21));
+    QVERIFY_THROWS_EXCEPTION(vorandel::Error, idx.clear());
+    QCOMPARE(readAll(qpath), before);
 }
 
 void TestMdx::quickCheckFindsMismatch() {
