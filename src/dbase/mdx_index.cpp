@@ -195,6 +195,11 @@ std::string trimName(const unsigned char* p, std::size_t n) {
     return s;
 }
 
+std::string hexByte(unsigned v) {
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[(v >> 4) & 0xF] + digits[v & 0xF];
+}
+
 bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
@@ -304,7 +309,7 @@ void MdxIndex::open(const std::string& mdxPath, std::uint8_t expectedLdid,
     if (h[0] != 2)
         d->fail("version " + std::to_string(h[0]) + " (seule la version 2 de dBase IV est lue)");
     if (get16(h + 20) != kPagesPerNode || get16(h + 22) != kNodeSize)
-        d->fail("taille de bloc " + std::to_string(get16(h + 22)) + " (1024 attendu)");
+        d->fail("blocs de " + std::to_string(get16(h + 22)) + " octets (1024 attendus)");
     if (h[26] != kTagEntrySize)
         d->fail("longueur d'entrée de la table des étiquettes " + std::to_string(h[26]));
     const int tags = get16(h + 28);
@@ -312,8 +317,8 @@ void MdxIndex::open(const std::string& mdxPath, std::uint8_t expectedLdid,
     if (tags != 1)
         d->fail(std::to_string(tags) + " étiquettes (une seule attendue)");
     if (h[31] != 0 && h[31] != expectedLdid)
-        d->fail("pilote de langue " + std::to_string(h[31]) + " au lieu de " +
-                std::to_string(expectedLdid) + " de la table");
+        d->fail("pilote de langue " + hexByte(h[31]) + " au lieu de " + hexByte(expectedLdid) +
+                " de la table");
     d->ldid = expectedLdid;
     d->coll = Collation(expectedLdid);
     std::memcpy(d->storedDate, h + 44, 3);
