@@ -11,14 +11,14 @@ struct CardColumn {
 };
 
 inline constexpr CardColumn cardColumns[] = {
-    {"NOMADRESS", "Nom", 115},      {"PRENADRESS", "Prénom", 90}, {"RUEADRESS", "Adresse", 172},
-    {"CODEADRESS", "Code", 50},     {"VILLADRESS", "Ville", 165},
+    {"NOMADRESS", "Nom", 115},  {"PRENADRESS", "Prénom", 90}, {"RUEADRESS", "Adresse", 172},
+    {"CODEADRESS", "Code", 50}, {"VILLADRESS", "Ville", 165},
 };
 
 // The twelve categories, in tab order.
 inline constexpr const char* categories[] = {
-    "Patients",    "Médecins",       "Infirmières",  "Pharmaciens", "Biologistes", "Dentistes",
-    "Masseurs",    "Accoucheurs",    "Professionnels", "Ambulanciers", "Délégués",  "Divers",
+    "Patients", "Médecins",    "Infirmières",    "Pharmaciens",  "Biologistes", "Dentistes",
+    "Masseurs", "Accoucheurs", "Professionnels", "Ambulanciers", "Délégués",    "Divers",
 };
 
 } // namespace vorandel

@@ -8,16 +8,14 @@
 namespace vorandel {
 
 CardListModel::CardListModel(CardTable& table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table)
-{
+    : QAbstractTableModel(parent), table_(table) {
     connect(&table_, &CardTable::listChanged, this, &CardListModel::reset);
     connect(&table_, &CardTable::currentChanged, this, &CardListModel::currentMoved);
     connect(&table_, &CardTable::fieldChanged, this, &CardListModel::fieldEdited);
     reset();
 }
 
-void CardListModel::reset()
-{
+void CardListModel::reset() {
     beginResetModel();
     rows_ = table_.count();
     if (table_.isOpen())
@@ -27,8 +25,7 @@ void CardListModel::reset()
     endResetModel();
 }
 
-void CardListModel::currentMoved()
-{
+void CardListModel::currentMoved() {
     // A post or a filter change may have changed the list without a listChanged of its own
     // reaching us yet (batched): never show rows the table no longer has.
     if (table_.count() != rows_) {
@@ -43,25 +40,21 @@ void CardListModel::currentMoved()
         emit headerDataChanged(Qt::Vertical, indicatorRow_, indicatorRow_);
 }
 
-void CardListModel::fieldEdited()
-{
+void CardListModel::fieldEdited() {
     const int row = table_.currentRow();
     if (row >= 0 && row < rows_)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-int CardListModel::rowCount(const QModelIndex& parent) const
-{
+int CardListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
 }
 
-int CardListModel::columnCount(const QModelIndex& parent) const
-{
+int CardListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(std::size(cardColumns));
 }
 
-QVariant CardListModel::data(const QModelIndex& index, int role) const
-{
+QVariant CardListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_ || !table_.isOpen())
         return {};
     switch (role) {
@@ -76,8 +69,7 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant CardListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant CardListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal) {
         if (role == Qt::DisplayRole && section >= 0 && section < columnCount())
             return QString::fromUtf8(cardColumns[section].title);
@@ -89,8 +81,7 @@ QVariant CardListModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
-Qt::ItemFlags CardListModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags CardListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;

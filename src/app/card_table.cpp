@@ -9,8 +9,7 @@ namespace {
 const char* const closedError =
     "Impossible d'effectuer cette opération sur un ensemble de données fermé";
 
-CardTable::State fromEngine(dbase::TableState s)
-{
+CardTable::State fromEngine(dbase::TableState s) {
     switch (s) {
     case dbase::TableState::Insert:
         return CardTable::State::Insert;
@@ -22,8 +21,7 @@ CardTable::State fromEngine(dbase::TableState s)
     return CardTable::State::Browse;
 }
 
-std::string utf8(const QString& s)
-{
+std::string utf8(const QString& s) {
     return s.toStdString();
 }
 
@@ -31,8 +29,7 @@ std::string utf8(const QString& s)
 
 CardTable::CardTable(QObject* parent) : QObject(parent) {}
 
-CardTable::~CardTable()
-{
+CardTable::~CardTable() {
     try {
         if (table_.isOpen())
             table_.close();
@@ -40,14 +37,12 @@ CardTable::~CardTable()
     }
 }
 
-void CardTable::requireOpen() const
-{
+void CardTable::requireOpen() const {
     if (!table_.isOpen())
         throw Error(closedError);
 }
 
-void CardTable::open(const QString& dbfPath)
-{
+void CardTable::open(const QString& dbfPath) {
     if (table_.isOpen())
         close();
     try {
@@ -60,8 +55,7 @@ void CardTable::open(const QString& dbfPath)
     notifyState(State::Browse);
 }
 
-void CardTable::close()
-{
+void CardTable::close() {
     if (!table_.isOpen())
         return;
     const State old = state();
@@ -76,18 +70,15 @@ void CardTable::close()
     notifyState(old);
 }
 
-bool CardTable::isOpen() const
-{
+bool CardTable::isOpen() const {
     return table_.isOpen();
 }
 
-QString CardTable::path() const
-{
+QString CardTable::path() const {
     return QString::fromStdString(table_.path());
 }
 
-void CardTable::setFilter(const QString& expression)
-{
+void CardTable::setFilter(const QString& expression) {
     requireOpen();
     const std::uint32_t rec = table_.currentRecord();
     const int row = currentRow();
@@ -98,13 +89,11 @@ void CardTable::setFilter(const QString& expression)
     }
 }
 
-QString CardTable::filter() const
-{
+QString CardTable::filter() const {
     return QString::fromStdString(table_.filter());
 }
 
-void CardTable::setFiltered(bool on)
-{
+void CardTable::setFiltered(bool on) {
     requireOpen();
     const std::uint32_t rec = table_.currentRecord();
     const int row = currentRow();
@@ -116,13 +105,11 @@ void CardTable::setFiltered(bool on)
     }
 }
 
-bool CardTable::filtered() const
-{
+bool CardTable::filtered() const {
     return table_.filtered();
 }
 
-void CardTable::applyFilter(const QString& expression)
-{
+void CardTable::applyFilter(const QString& expression) {
     Batch batch(*this);
     setFiltered(false);
     setFilter(expression);
@@ -131,38 +118,32 @@ void CardTable::applyFilter(const QString& expression)
 
 #define VORANDEL_MOVE(call)                                                                        \
     requireOpen();                                                                                 \
-    const std::uint32_t rec = table_.currentRecord();                                             \
+    const std::uint32_t rec = table_.currentRecord();                                              \
     const int row = currentRow();                                                                  \
     call;                                                                                          \
     notifyMoved(rec, row)
 
-void CardTable::first()
-{
+void CardTable::first() {
     VORANDEL_MOVE(table_.first());
 }
 
-void CardTable::prior()
-{
+void CardTable::prior() {
     VORANDEL_MOVE(table_.prior());
 }
 
-void CardTable::next()
-{
+void CardTable::next() {
     VORANDEL_MOVE(table_.next());
 }
 
-void CardTable::last()
-{
+void CardTable::last() {
     VORANDEL_MOVE(table_.last());
 }
 
-void CardTable::moveBy(int n)
-{
+void CardTable::moveBy(int n) {
     VORANDEL_MOVE(table_.moveBy(n));
 }
 
-void CardTable::moveToRow(int target)
-{
+void CardTable::moveToRow(int target) {
     if (target < 0 || target >= count())
         return;
     VORANDEL_MOVE(table_.moveToRow(std::size_t(target)));
@@ -170,36 +151,30 @@ void CardTable::moveToRow(int target)
 
 #undef VORANDEL_MOVE
 
-bool CardTable::eof() const
-{
+bool CardTable::eof() const {
     return !table_.isOpen() || table_.eof();
 }
 
-bool CardTable::isEmpty() const
-{
+bool CardTable::isEmpty() const {
     return !table_.isOpen() || table_.isEmpty();
 }
 
-int CardTable::count() const
-{
+int CardTable::count() const {
     return table_.isOpen() ? int(table_.visibleCount()) : 0;
 }
 
-int CardTable::currentRow() const
-{
+int CardTable::currentRow() const {
     if (!table_.isOpen())
         return -1;
     const auto row = table_.currentRow();
     return row ? int(*row) : -1;
 }
 
-CardTable::State CardTable::state() const
-{
+CardTable::State CardTable::state() const {
     return table_.isOpen() ? fromEngine(table_.state()) : State::Browse;
 }
 
-void CardTable::insert()
-{
+void CardTable::insert() {
     requireOpen();
     const State old = state();
     const std::uint32_t rec = table_.currentRecord();
@@ -210,8 +185,7 @@ void CardTable::insert()
     emit fieldChanged(QString());
 }
 
-void CardTable::edit()
-{
+void CardTable::edit() {
     requireOpen();
     const State old = state();
     const std::uint32_t rec = table_.currentRecord();
@@ -221,8 +195,7 @@ void CardTable::edit()
     notifyMoved(rec, row);
 }
 
-void CardTable::post()
-{
+void CardTable::post() {
     requireOpen();
     const State old = state();
     const std::uint32_t rec = table_.currentRecord();
@@ -233,8 +206,7 @@ void CardTable::post()
     notifyMoved(rec, row);
 }
 
-void CardTable::cancel()
-{
+void CardTable::cancel() {
     requireOpen();
     const State old = state();
     const std::uint32_t rec = table_.currentRecord();
@@ -245,8 +217,7 @@ void CardTable::cancel()
     emit fieldChanged(QString());
 }
 
-void CardTable::deleteCurrent()
-{
+void CardTable::deleteCurrent() {
     requireOpen();
     const std::uint32_t rec = table_.currentRecord();
     const int row = currentRow();
@@ -255,8 +226,7 @@ void CardTable::deleteCurrent()
     notifyMoved(rec, row);
 }
 
-void CardTable::refresh()
-{
+void CardTable::refresh() {
     requireOpen();
     const State old = state();
     const std::uint32_t rec = table_.currentRecord();
@@ -268,8 +238,7 @@ void CardTable::refresh()
     emit fieldChanged(QString());
 }
 
-void CardTable::emptyTable()
-{
+void CardTable::emptyTable() {
     requireOpen();
     const std::uint32_t rec = table_.currentRecord();
     const int row = currentRow();
@@ -278,16 +247,14 @@ void CardTable::emptyTable()
     notifyMoved(rec, row);
 }
 
-QString CardTable::fieldValue(const QString& field) const
-{
+QString CardTable::fieldValue(const QString& field) const {
     requireOpen();
     if (table_.isEmpty() && table_.state() == dbase::TableState::Browse)
         return QString();
     return QString::fromStdString(table_.value(utf8(field)));
 }
 
-void CardTable::setFieldValue(const QString& field, const QString& value)
-{
+void CardTable::setFieldValue(const QString& field, const QString& value) {
     requireOpen();
     const std::string name = utf8(field);
     const std::string text = utf8(value);
@@ -297,14 +264,12 @@ void CardTable::setFieldValue(const QString& field, const QString& value)
     emit fieldChanged(field);
 }
 
-bool CardTable::canEncode(const QString& text) const
-{
+bool CardTable::canEncode(const QString& text) const {
     requireOpen();
     return table_.canEncode(utf8(text));
 }
 
-int CardTable::fieldWidth(const QString& field) const
-{
+int CardTable::fieldWidth(const QString& field) const {
     requireOpen();
     const int i = table_.fieldIndex(utf8(field));
     if (i < 0)
@@ -313,8 +278,7 @@ int CardTable::fieldWidth(const QString& field) const
     return f.type == dbase::FieldType::Character ? f.length : 0;
 }
 
-QStringList CardTable::fieldNames() const
-{
+QStringList CardTable::fieldNames() const {
     QStringList names;
     if (!table_.isOpen()) {
         for (const dbase::FieldDef& f : dbase::cardFields())
@@ -326,25 +290,21 @@ QStringList CardTable::fieldNames() const
     return names;
 }
 
-int CardTable::fieldIndex(const QString& field) const
-{
+int CardTable::fieldIndex(const QString& field) const {
     requireOpen();
     return table_.fieldIndex(utf8(field));
 }
 
-QString CardTable::valueAt(int row, int field) const
-{
+QString CardTable::valueAt(int row, int field) const {
     requireOpen();
     return QString::fromStdString(table_.valueAt(std::size_t(row), field));
 }
 
-dbase::Table& CardTable::engine()
-{
+dbase::Table& CardTable::engine() {
     return table_;
 }
 
-void CardTable::notifyMoved(std::uint32_t oldRecord, int oldRow)
-{
+void CardTable::notifyMoved(std::uint32_t oldRecord, int oldRow) {
     const std::uint32_t rec = table_.isOpen() ? table_.currentRecord() : 0;
     if (rec == oldRecord && currentRow() == oldRow && rec != 0)
         return;
@@ -355,8 +315,7 @@ void CardTable::notifyMoved(std::uint32_t oldRecord, int oldRow)
     emit currentChanged();
 }
 
-void CardTable::notifyList()
-{
+void CardTable::notifyList() {
     if (batchDepth_ > 0) {
         pendingList_ = true;
         return;
@@ -364,8 +323,7 @@ void CardTable::notifyList()
     emit listChanged();
 }
 
-void CardTable::notifyState(State old)
-{
+void CardTable::notifyState(State old) {
     if (state() == old)
         return;
     if (batchDepth_ > 0) {
@@ -375,13 +333,11 @@ void CardTable::notifyState(State old)
     emit stateChanged();
 }
 
-CardTable::Batch::Batch(CardTable& table) : table_(table)
-{
+CardTable::Batch::Batch(CardTable& table) : table_(table) {
     ++table_.batchDepth_;
 }
 
-CardTable::Batch::~Batch()
-{
+CardTable::Batch::~Batch() {
     if (--table_.batchDepth_ > 0)
         return;
     const bool list = std::exchange(table_.pendingList_, false);

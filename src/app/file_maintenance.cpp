@@ -13,14 +13,12 @@ namespace vorandel {
 
 namespace {
 
-QString blanks(int n)
-{
+QString blanks(int n) {
     return QString(n, QLatin1Char(' '));
 }
 
 // Copies over an existing file; false when the copy failed.
-bool copyReplacing(const QString& from, const QString& to)
-{
+bool copyReplacing(const QString& from, const QString& to) {
     if (QFile::exists(to) && !QFile::remove(to))
         return false;
     return QFile::copy(from, to);
@@ -28,38 +26,33 @@ bool copyReplacing(const QString& from, const QString& to)
 
 } // namespace
 
-void TForm3::Nouveau1Click()
-{
+void TForm3::Nouveau1Click() {
     table_.insert();
     if (windows_ && windows_->newCard)
         windows_->newCard->exec();
 }
 
-void TForm3::Modifierlafiche1Click()
-{
+void TForm3::Modifierlafiche1Click() {
     table_.edit();
     if (windows_ && windows_->modifyCard)
         windows_->modifyCard->exec();
 }
 
-void TForm3::Supprimer1Click()
-{
+void TForm3::Supprimer1Click() {
     if (!seams_.prompts.confirm(QStringLiteral("Voulez-vous supprimer cet enregistrement ?") +
                                 blanks(9)))
         return;
     table_.deleteCurrent();
 }
 
-void TForm3::deleteFromGrid()
-{
+void TForm3::deleteFromGrid() {
     if (table_.isEmpty())
         return;
     if (seams_.prompts.confirmOkCancel(QStringLiteral("Supprimer l'enregistrement ?")))
         table_.deleteCurrent();
 }
 
-void TForm3::Sauvegarderlefichier1Click()
-{
+void TForm3::Sauvegarderlefichier1Click() {
     const std::optional<QString> folder =
         seams_.folders.chooseFolder(this, QStringLiteral("Choisissez le dossier de sauvegarde"));
     if (!folder || folder->isEmpty())
@@ -69,21 +62,22 @@ void TForm3::Sauvegarderlefichier1Click()
         target += QLatin1Char('/');
     if (!copyReplacing(seams_.data.tableFile(), target + QStringLiteral("Vorandel.dbf")))
         return;
-    const bool memo = copyReplacing(seams_.data.memoFile(), target + QStringLiteral("Vorandel.dbt"));
+    const bool memo =
+        copyReplacing(seams_.data.memoFile(), target + QStringLiteral("Vorandel.dbt"));
     const bool index =
         copyReplacing(seams_.data.indexFile(), target + QStringLiteral("Vorandel.mdx"));
     // A backup without its memo file or index would not open: say so rather than report success.
     if (!memo || !index)
-        throw Error(QStringLiteral("La copie de %1 dans %2 a échoué")
-                        .arg(!memo ? QStringLiteral("vorandel.dbt") : QStringLiteral("vorandel.mdx"),
-                             *folder)
-                        .toStdString());
+        throw Error(
+            QStringLiteral("La copie de %1 dans %2 a échoué")
+                .arg(!memo ? QStringLiteral("vorandel.dbt") : QStringLiteral("vorandel.mdx"),
+                     *folder)
+                .toStdString());
     seams_.prompts.inform(QStringLiteral("Le fichier Vorandel a été copié sur ") + *folder +
                           blanks(10));
 }
 
-void TForm3::Viderlefichier1Click()
-{
+void TForm3::Viderlefichier1Click() {
     if (!seams_.prompts.confirm(QStringLiteral("Effacer le contenu du fichier Vorandel ?") +
                                 blanks(9)))
         return;
@@ -91,15 +85,13 @@ void TForm3::Viderlefichier1Click()
     table_.refresh();
 }
 
-void TForm3::Rafraichirlatable1Click()
-{
+void TForm3::Rafraichirlatable1Click() {
     if (!seams_.prompts.confirm(QStringLiteral("Rafraîchir le contenu de la table ?") + blanks(17)))
         return;
     table_.refresh();
 }
 
-void TForm3::Compterlatable1Click()
-{
+void TForm3::Compterlatable1Click() {
     int count = 0;
     {
         CardTable::Batch batch(table_);
@@ -113,8 +105,7 @@ void TForm3::Compterlatable1Click()
     setStatusMessage(QString::number(count) + QStringLiteral(" enregistrements"));
 }
 
-void TForm3::Quitter1Click()
-{
+void TForm3::Quitter1Click() {
     if (!seams_.prompts.confirm(QStringLiteral("Voulez-vous vraiment quitter le programme ?") +
                                 blanks(9)))
         return;
@@ -122,8 +113,7 @@ void TForm3::Quitter1Click()
     QApplication::exit(0);
 }
 
-void TForm3::Index1Click()
-{
+void TForm3::Index1Click() {
     const QString help = seams_.data.helpFile();
     if (!QFile::exists(help))
         throw Error(QStringLiteral("Le fichier d'aide %1 est introuvable").arg(help).toStdString());

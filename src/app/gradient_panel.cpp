@@ -6,12 +6,9 @@
 namespace vorandel {
 
 GradientPanel::GradientPanel(QColor start, QColor end, QIcon picture, QWidget* parent)
-    : QWidget(parent), start_(start), end_(end), picture_(std::move(picture))
-{
-}
+    : QWidget(parent), start_(start), end_(end), picture_(std::move(picture)) {}
 
-void GradientPanel::paintEvent(QPaintEvent*)
-{
+void GradientPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QLinearGradient gradient(rect().topLeft(), rect().topRight());
     gradient.setColorAt(0.0, end_);

@@ -6,18 +6,25 @@
 #include "app/gradient_panel.h"
 #include "app/selection_filters.h"
 #include "app/status_bar.h"
+#include "output/list_exports.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
+
+// Resources of a static library must be named once to be linked in; outside any namespace.
+static void initIcons() {
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace vorandel {
 
@@ -26,27 +33,28 @@ namespace {
 constexpr int clientWidth = 792;
 constexpr int clientHeight = 546;
 
-QString utf8(const char* s)
-{
+QString utf8(const char* s) {
     return QString::fromUtf8(s);
 }
 
 } // namespace
 
 TForm3::TForm3(CardTable& table, platform::Seams& seams, QWidget* parent)
-    : QMainWindow(parent,
-                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                      Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
-      table_(table), seams_(seams)
-{
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
+      table_(table), seams_(seams) {
+    initIcons();
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("VORANDEL ( Version 2.0 )"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     model_ = new CardListModel(table_, this);
+    exports_ = std::make_unique<output::ListExports>(table_, seams_);
     buildLayout();
     buildMenus();
     buildToolBar();
+    // The client area keeps its size below the menu bar.
+    setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
 
     connect(&table_, &CardTable::currentChanged, this, [this] {
         updateFullName();
@@ -66,8 +74,7 @@ TForm3::TForm3(CardTable& table, platform::Seams& seams, QWidget* parent)
 
 TForm3::~TForm3() = default;
 
-void TForm3::buildLayout()
-{
+void TForm3::buildLayout() {
     auto* client = new QWidget(this);
     client->setFixedSize(clientWidth, clientHeight);
     setCentralWidget(client);
@@ -109,8 +116,8 @@ void TForm3::buildLayout()
                     if (current.isValid())
                         gridRowChosen(current.row());
                 });
-        auto* del = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), grid, nullptr,
-                                  nullptr, Qt::WidgetShortcut);
+        auto* del = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), grid, nullptr, nullptr,
+                                  Qt::WidgetShortcut);
         connect(del, &QShortcut::activated, this, &TForm3::deleteFromGrid);
         // Double click opens the card viewer, which a later window provides.
         grids_[std::size_t(tab)] = grid;
@@ -121,18 +128,15 @@ void TForm3::buildLayout()
     StatusBar1->setGeometry(0, clientHeight - 20, clientWidth, 20);
 
     grids_[0]->setFocus();
-    setFixedSize(sizeHint());
 }
 
-void TForm3::gridRowChosen(int row)
-{
+void TForm3::gridRowChosen(int row) {
     if (syncing_ || !table_.isOpen() || row == table_.currentRow())
         return;
     table_.moveToRow(row);
 }
 
-void TForm3::syncGrids()
-{
+void TForm3::syncGrids() {
     const int row = table_.currentRow();
     syncing_ = true;
     for (QTableView* grid : grids_) {
@@ -143,16 +147,15 @@ void TForm3::syncGrids()
         }
         const QModelIndex index = model_->index(row, 0);
         if (sel->currentIndex().row() != row)
-            sel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                            QItemSelectionModel::Rows);
+            sel->setCurrentIndex(index,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         if (grid->isVisible())
             grid->scrollTo(index);
     }
     syncing_ = false;
 }
 
-void TForm3::updateFullName()
-{
+void TForm3::updateFullName() {
     if (!table_.isOpen() || table_.currentRow() < 0) {
         if (table_.state() == CardTable::State::Browse || !table_.isOpen()) {
             fullName_ = QStringLiteral(" ");
@@ -163,28 +166,23 @@ void TForm3::updateFullName()
                 table_.fieldValue(QStringLiteral("PRENADRESS"));
 }
 
-QString TForm3::statusMessage() const
-{
+QString TForm3::statusMessage() const {
     return StatusBar1->message();
 }
 
-void TForm3::setStatusMessage(const QString& text)
-{
+void TForm3::setStatusMessage(const QString& text) {
     StatusBar1->setMessage(text);
 }
 
-int TForm3::activeTab() const
-{
+int TForm3::activeTab() const {
     return PageControl1->currentIndex();
 }
 
-QString TForm3::activeCategory() const
-{
+QString TForm3::activeCategory() const {
     return utf8(categories[activeTab()]);
 }
 
-void TForm3::FormCreate()
-{
+void TForm3::FormCreate() {
     // Styled hints: the tool bar's tooltips (see the style sheet set in main()).
     try {
         table_.open(seams_.data.tableFile());
@@ -197,8 +195,7 @@ void TForm3::FormCreate()
     updateFullName();
 }
 
-void TForm3::showEvent(QShowEvent* event)
-{
+void TForm3::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_)
         return;
@@ -206,19 +203,16 @@ void TForm3::showEvent(QShowEvent* event)
     PageControl1Change();
 }
 
-void TForm3::closeEvent(QCloseEvent* event)
-{
+void TForm3::closeEvent(QCloseEvent* event) {
     table_.close();
     event->accept();
 }
 
-void TForm3::contextMenuEvent(QContextMenuEvent* event)
-{
+void TForm3::contextMenuEvent(QContextMenuEvent* event) {
     PopupMenu1->popup(event->globalPos());
 }
 
-void TForm3::PageControl1Change()
-{
+void TForm3::PageControl1Change() {
     const int tab = activeTab();
     const QString category = utf8(categories[tab]);
     table_.applyFilter(
@@ -230,38 +224,31 @@ void TForm3::PageControl1Change()
     setStatusMessage(QString());
 }
 
-void TForm3::Premier1Click()
-{
+void TForm3::Premier1Click() {
     table_.first();
 }
 
-void TForm3::Prcdent1Click()
-{
+void TForm3::Prcdent1Click() {
     table_.prior();
 }
 
-void TForm3::Suivant1Click()
-{
+void TForm3::Suivant1Click() {
     table_.next();
 }
 
-void TForm3::Dernier1Click()
-{
+void TForm3::Dernier1Click() {
     table_.last();
 }
 
-void TForm3::Reculer1Click()
-{
+void TForm3::Reculer1Click() {
     table_.moveBy(-5);
 }
 
-void TForm3::Avancer1Click()
-{
+void TForm3::Avancer1Click() {
     table_.moveBy(5);
 }
 
-void TForm3::selectCategory(int tab)
-{
+void TForm3::selectCategory(int tab) {
     {
         const QSignalBlocker blocker(PageControl1);
         PageControl1->setCurrentIndex(tab);
@@ -269,22 +256,31 @@ void TForm3::selectCategory(int tab)
     PageControl1Change();
 }
 
-void TForm3::Rinitialiserlatable1Click()
-{
+void TForm3::Rinitialiserlatable1Click() {
     table_.setFiltered(false);
     if (table_.state() != CardTable::State::Browse)
         table_.cancel();
     table_.first();
 }
 
-void TForm3::applySelection(const QString& expression)
-{
+void TForm3::applySelection(const QString& expression) {
     table_.setFilter(expression);
     table_.setFiltered(true);
 }
 
-void TForm3::openPickList(QDialog* dialog)
-{
+void TForm3::saveListAs(const QString& extension) {
+    exports_->saveList(activeCategory(), extension);
+}
+
+void TForm3::Copier1Click() {
+    exports_->copyList();
+}
+
+void TForm3::Convertirlefichier1Click() {
+    exports_->exportHtml(activeCategory(), EditListe(), grids_[0]->font());
+}
+
+void TForm3::openPickList(QDialog* dialog) {
     if (activeTab() != patientsTab || !dialog)
         return;
     dialog->exec();

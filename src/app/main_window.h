@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -21,6 +22,10 @@ class QTableView;
 class QToolBar;
 
 namespace vorandel {
+
+namespace output {
+class ListExports;
+}
 
 class AppWindows;
 class CardListModel;
@@ -84,6 +89,11 @@ public:
     void deleteFromGrid();
     void Index1Click();
 
+    // "Edition": the list to files, the clipboard and an HTML page.
+    void saveListAs(const QString& extension);
+    void Copier1Click();
+    void Convertirlefichier1Click();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -104,6 +114,7 @@ private:
     platform::Seams& seams_;
     AppWindows* windows_ = nullptr;
     CardListModel* model_ = nullptr;
+    std::unique_ptr<output::ListExports> exports_;
 
     QTabWidget* PageControl1 = nullptr;
     std::array<QTableView*, 12> grids_{};

@@ -16,16 +16,14 @@ namespace vorandel {
 
 namespace {
 
-QString utf8(const char* s)
-{
+QString utf8(const char* s) {
     return QString::fromUtf8(s);
 }
 
 } // namespace
 
 QAction* TForm3::addItem(QMenu* menu, const QString& caption, const QString& key,
-                         std::function<void()> command)
-{
+                         std::function<void()> command) {
     auto* action = new QAction(caption, this);
     if (!key.isEmpty()) {
         const QKeySequence sequence(key, QKeySequence::PortableText);
@@ -48,8 +46,7 @@ QAction* TForm3::addItem(QMenu* menu, const QString& caption, const QString& key
     return action;
 }
 
-QAction* TForm3::action(const QString& caption) const
-{
+QAction* TForm3::action(const QString& caption) const {
     for (QAction* a : menuActions_) {
         const QString text = a->text().section(QLatin1Char('\t'), 0, 0);
         if (text == caption)
@@ -58,18 +55,17 @@ QAction* TForm3::action(const QString& caption) const
     return nullptr;
 }
 
-QAction* TForm3::toolButton(int number) const
-{
+QAction* TForm3::toolButton(int number) const {
     return toolActions_.value(number - 1);
 }
 
-void TForm3::buildMenus()
-{
+void TForm3::buildMenus() {
     QMenuBar* bar = menuBar();
     const auto none = std::function<void()>();
 
     QMenu* file = bar->addMenu(QStringLiteral("Fichier"));
-    addItem(file, QStringLiteral(" Nouveau"), QStringLiteral("Ctrl+N"), [this] { Nouveau1Click(); });
+    addItem(file, QStringLiteral(" Nouveau"), QStringLiteral("Ctrl+N"),
+            [this] { Nouveau1Click(); });
     addItem(file, QStringLiteral(" Ouvrir la fiche"), QStringLiteral("Ctrl+O"), none);
     addItem(file, QStringLiteral(" Modifier la fiche"), QStringLiteral("Ctrl+M"),
             [this] { Modifierlafiche1Click(); });
@@ -87,7 +83,8 @@ void TForm3::buildMenus()
     addItem(file, QStringLiteral(" Quitter"), QStringLiteral("Alt+X"), [this] { Quitter1Click(); });
 
     QMenu* edit = bar->addMenu(QStringLiteral("Edition"));
-    addItem(edit, QStringLiteral(" Copier la table"), QStringLiteral("Ctrl+C"), none);
+    addItem(edit, QStringLiteral(" Copier la table"), QStringLiteral("Ctrl+C"),
+            [this] { Copier1Click(); });
     addItem(edit, utf8(" Rafraîchir la table "), QStringLiteral("Ctrl+R"),
             [this] { Rafraichirlatable1Click(); });
     // Labelled with the backup's key, which the backup keeps.
@@ -95,11 +92,15 @@ void TForm3::buildMenus()
             [this] { Compterlatable1Click(); });
     edit->addSeparator();
     QMenu* convert = edit->addMenu(QStringLiteral(" Convertir la table     "));
-    addItem(convert, QStringLiteral(" Format TXT         "), QString(), none);
-    addItem(convert, QStringLiteral(" Format RTF    "), QString(), none);
-    addItem(convert, QStringLiteral(" Format DOC"), QString(), none);
+    addItem(convert, QStringLiteral(" Format TXT         "), QString(),
+            [this] { saveListAs(QStringLiteral(".txt")); });
+    addItem(convert, QStringLiteral(" Format RTF    "), QString(),
+            [this] { saveListAs(QStringLiteral(".rtf")); });
+    addItem(convert, QStringLiteral(" Format DOC"), QString(),
+            [this] { saveListAs(QStringLiteral(".doc")); });
     edit->addSeparator();
-    addItem(edit, QStringLiteral(" Exporter au  format HTML"), QStringLiteral("Ctrl+H"), none);
+    addItem(edit, QStringLiteral(" Exporter au  format HTML"), QStringLiteral("Ctrl+H"),
+            [this] { Convertirlefichier1Click(); });
     edit->addSeparator();
     addItem(edit, QStringLiteral(" Analyser le fichier        "), QStringLiteral("Ctrl+A"), none);
     addItem(edit, QStringLiteral(" Vider le fichier"), QStringLiteral("Ctrl+F"),
@@ -111,8 +112,10 @@ void TForm3::buildMenus()
     addItem(view, QStringLiteral(" Suivant"), QStringLiteral("F3"), [this] { Suivant1Click(); });
     addItem(view, QStringLiteral(" Dernier"), QStringLiteral("F4"), [this] { Dernier1Click(); });
     view->addSeparator();
-    addItem(view, QStringLiteral(" Reculer"), QStringLiteral("Ctrl+F2"), [this] { Reculer1Click(); });
-    addItem(view, QStringLiteral(" Avancer"), QStringLiteral("Ctrl+F3"), [this] { Avancer1Click(); });
+    addItem(view, QStringLiteral(" Reculer"), QStringLiteral("Ctrl+F2"),
+            [this] { Reculer1Click(); });
+    addItem(view, QStringLiteral(" Avancer"), QStringLiteral("Ctrl+F3"),
+            [this] { Avancer1Click(); });
     view->addSeparator();
     addItem(view, QStringLiteral(" Rechercher une fiche                 "), QString(), [this] {
         if (windows_ && windows_->search)
@@ -170,10 +173,13 @@ void TForm3::buildMenus()
     addItem(help, QStringLiteral(" A propos         "), QString(), none);
 
     PopupMenu1 = new QMenu(this);
-    addItem(PopupMenu1, QStringLiteral(" Premier "), QStringLiteral("F1"), [this] { Premier1Click(); });
+    addItem(PopupMenu1, QStringLiteral(" Premier "), QStringLiteral("F1"),
+            [this] { Premier1Click(); });
     addItem(PopupMenu1, utf8(" Précédent"), QStringLiteral("F2"), [this] { Prcdent1Click(); });
-    addItem(PopupMenu1, QStringLiteral(" Suivant"), QStringLiteral("F3"), [this] { Suivant1Click(); });
-    addItem(PopupMenu1, QStringLiteral(" Dernier"), QStringLiteral("F4"), [this] { Dernier1Click(); });
+    addItem(PopupMenu1, QStringLiteral(" Suivant"), QStringLiteral("F3"),
+            [this] { Suivant1Click(); });
+    addItem(PopupMenu1, QStringLiteral(" Dernier"), QStringLiteral("F4"),
+            [this] { Dernier1Click(); });
     PopupMenu1->addSeparator();
     addItem(PopupMenu1, QStringLiteral(" Annuler "), QStringLiteral("Ctrl+Z"), none);
     PopupMenu1->addSeparator();
@@ -193,8 +199,7 @@ void TForm3::buildMenus()
             [this] { Quitter1Click(); });
 }
 
-void TForm3::buildToolBar()
-{
+void TForm3::buildToolBar() {
     struct Button {
         const char* icon;
         const char* hint;
@@ -208,10 +213,11 @@ void TForm3::buildToolBar()
         {"delete", " Supprimer ", [this] { Supprimer1Click(); }},
         {"preview", " Visualiser ", none},
         {"print", " Imprimer ", none},
-        {"copy", " Copier ", none},
-        {"refresh", " Rafraîchir ", none},
+        {"copy", " Copier ", [this] { Copier1Click(); }},
+        // These two run the menu commands of the same names; both ask before acting.
+        {"refresh", " Rafraîchir ", [this] { Rafraichirlatable1Click(); }},
         {"analyse", " Analyser ", none},
-        {"empty", " Vider ", none},
+        {"empty", " Vider ", [this] { Viderlefichier1Click(); }},
         {"search", " Rechercher ",
          [this] {
              if (windows_ && windows_->search)

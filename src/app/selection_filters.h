@@ -47,9 +47,9 @@ inline constexpr SelectionMenu selectionMenus[] = {
 
 // Tab captions, in tab order (their trailing blanks widen the tabs).
 inline constexpr const char* tabCaptions[] = {
-    "Patients         ", "Médecins     ",  "Infirmières        ", "Pharmaciens  ",
-    "Biologistes    ",   "Dentistes         ", "Masseurs    ",   "Accoucheurs",
-    "Professionnels",    "Ambulanciers",  "Délégués     ",       "Divers             ",
+    "Patients         ", "Médecins     ",      "Infirmières        ", "Pharmaciens  ",
+    "Biologistes    ",   "Dentistes         ", "Masseurs    ",        "Accoucheurs",
+    "Professionnels",    "Ambulanciers",       "Délégués     ",       "Divers             ",
 };
 
 inline constexpr int doctorsTab = 1;

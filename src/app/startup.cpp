@@ -3,6 +3,9 @@
 #include "app/app_windows.h"
 #include "app/card_table.h"
 #include "app/main_window.h"
+#include "cards/card_dialog.h"
+#include "cards/pick_list_dialogs.h"
+#include "cards/search_dialog.h"
 #include "platform/application.h"
 #include "platform/seams.h"
 
@@ -21,8 +24,7 @@ const char* const hintStyle = "QToolTip { border: 1px solid rgb(255, 128, 0); co
 
 } // namespace
 
-int runApplication(int argc, char** argv)
-{
+int runApplication(int argc, char** argv) {
     // 1. Initialise the application.
     platform::Application app(argc, argv);
     app.setApplicationName(QStringLiteral("Vorandel"));
@@ -34,8 +36,8 @@ int runApplication(int argc, char** argv)
     platform::SystemClipboard clipboard;
     platform::DialogFolderChooser folders;
     platform::DesktopUrlOpener urls;
-    platform::Seams seams{prompts, history, clipboard, folders, urls,
-                          platform::DataFolder::fromEnvironment(app.arguments())};
+    platform::Seams seams{prompts, history, clipboard,
+                          folders, urls,    platform::DataFolder::fromEnvironment(app.arguments())};
 
     // 2. The splash window takes its place here.
 
@@ -49,7 +51,31 @@ int runApplication(int argc, char** argv)
     prompts.setParent(&mainWindow);
     mainWindow.FormCreate();
 
+    // The others, children of the main window, in their fixed order. Places of windows that
+    // are not built yet are kept in the comments.
+    // time zones reference window
+    using namespace cards;
+    TForm5 search(table, seams, &mainWindow);
+    // system information window
+    TForm6 modifyCard(table, seams, &mainWindow);
+    TForm1 newCard(table, seams, &mainWindow);
+    // card viewer; reference windows, report templates, about box
+    TVilleBisForm cityPick(table, seams, &mainWindow);
+    TMedecinForm doctorPick(table, seams, &mainWindow);
+    TCodeBisForm postalCodePick(table, seams, &mainWindow);
+    TProfessionForm professionPick(table, seams, &mainWindow);
+    TNationForm nationPick(table, seams, &mainWindow);
+    // web links window, file-structure report
+
     AppWindows windows;
+    windows.search = &search;
+    windows.modifyCard = &modifyCard;
+    windows.newCard = &newCard;
+    windows.cityPick = &cityPick;
+    windows.doctorPick = &doctorPick;
+    windows.postalCodePick = &postalCodePick;
+    windows.professionPick = &professionPick;
+    windows.nationPick = &nationPick;
     mainWindow.setWindows(&windows);
 
     // 5-6. The splash window is closed and released here.

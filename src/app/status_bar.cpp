@@ -10,8 +10,7 @@ namespace vorandel {
 
 namespace {
 
-QLabel* sunkenSection(QWidget* parent, int width)
-{
+QLabel* sunkenSection(QWidget* parent, int width) {
     auto* label = new QLabel(parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
@@ -24,8 +23,7 @@ QLabel* sunkenSection(QWidget* parent, int width)
 
 StatusBar::StatusBar(QWidget* parent)
     : QWidget(parent), date_(sunkenSection(this, 140)), message_(sunkenSection(this, 0)),
-      time_(sunkenSection(this, 140)), timer_(new QTimer(this))
-{
+      time_(sunkenSection(this, 140)), timer_(new QTimer(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -37,31 +35,29 @@ StatusBar::StatusBar(QWidget* parent)
     tick();
 }
 
-void StatusBar::tick()
-{
+void StatusBar::tick() {
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
     date_->setText(locale.toString(now.date(), QLocale::ShortFormat));
-    time_->setText(locale.toString(now.time(), QLocale::LongFormat));
+    // The locale's long time format, without the time zone.
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    time_->setText(locale.toString(now.time(), format.trimmed()));
 }
 
-void StatusBar::setMessage(const QString& text)
-{
+void StatusBar::setMessage(const QString& text) {
     message_->setText(text);
 }
 
-QString StatusBar::message() const
-{
+QString StatusBar::message() const {
     return message_->text();
 }
 
-QString StatusBar::dateText() const
-{
+QString StatusBar::dateText() const {
     return date_->text();
 }
 
-QString StatusBar::timeText() const
-{
+QString StatusBar::timeText() const {
     return time_->text();
 }
 

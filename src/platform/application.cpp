@@ -13,8 +13,7 @@ namespace vorandel::platform {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool Application::notify(QObject* receiver, QEvent* event)
-{
+bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const vorandel::Error& e) {
@@ -23,8 +22,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-void Application::showError(const QString& message)
-{
+void Application::showError(const QString& message) {
     const QString text = errorBoxText(message);
     if (prompts_)
         prompts_->error(text);
@@ -36,21 +34,18 @@ namespace {
 const char titleProperty[] = "vorandelTitle";
 }
 
-void Application::setTitle(const QString& title)
-{
+void Application::setTitle(const QString& title) {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->setProperty(titleProperty, title);
 }
 
-QString Application::title()
-{
+QString Application::title() {
     if (!QCoreApplication::instance())
         return QString();
     return QCoreApplication::instance()->property(titleProperty).toString();
 }
 
-void Application::installFrenchTranslations()
-{
+void Application::installFrenchTranslations() {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char* name : {"qtbase_fr", "qt_fr"}) {
         auto* translator = new QTranslator(this);

@@ -5,18 +5,15 @@
 
 namespace vorandel::platform {
 
-void SystemClipboard::clear()
-{
+void SystemClipboard::clear() {
     QGuiApplication::clipboard()->clear();
 }
 
-void SystemClipboard::setText(const QString& text)
-{
+void SystemClipboard::setText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }
 
-QString SystemClipboard::text() const
-{
+QString SystemClipboard::text() const {
     return QGuiApplication::clipboard()->text();
 }
 

@@ -23,8 +23,7 @@ public:
 // Keeps the text in memory: tests.
 class MemoryClipboard : public Clipboard {
 public:
-    void clear() override
-    {
+    void clear() override {
         text_.clear();
         cleared_ = true;
     }

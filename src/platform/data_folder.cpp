@@ -7,8 +7,7 @@ namespace vorandel::platform {
 
 namespace {
 
-QString withSeparator(QString path)
-{
+QString withSeparator(QString path) {
     if (!path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
         path += QLatin1Char('/');
     return path;
@@ -19,13 +18,13 @@ QString withSeparator(QString path)
 DataFolder::DataFolder(QString path) : path_(withSeparator(std::move(path))) {}
 
 DataFolder DataFolder::resolve(const QStringList& arguments, const QString& environmentValue,
-                               const QString& homePath)
-{
+                               const QString& homePath) {
     const QString option = QStringLiteral("--data-dir");
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
         if (arg == option && i + 1 < arguments.size())
-            return DataFolder(QDir::cleanPath(QDir::current().absoluteFilePath(arguments.at(i + 1))));
+            return DataFolder(
+                QDir::cleanPath(QDir::current().absoluteFilePath(arguments.at(i + 1))));
         if (arg.startsWith(option + QLatin1Char('=')))
             return DataFolder(
                 QDir::cleanPath(QDir::current().absoluteFilePath(arg.mid(option.size() + 1))));
@@ -40,8 +39,7 @@ DataFolder DataFolder::resolve(const QStringList& arguments, const QString& envi
 #endif
 }
 
-DataFolder DataFolder::fromEnvironment(const QStringList& arguments)
-{
+DataFolder DataFolder::fromEnvironment(const QStringList& arguments) {
     return resolve(arguments, QProcessEnvironment::systemEnvironment().value("VORANDEL_DATA_DIR"),
                    QDir::homePath());
 }

@@ -5,11 +5,10 @@
 
 namespace vorandel::platform {
 
-std::optional<QString> DialogFolderChooser::chooseFolder(QWidget* parent, const QString& title)
-{
+std::optional<QString> DialogFolderChooser::chooseFolder(QWidget* parent, const QString& title) {
     const QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QString folder = QFileDialog::getExistingDirectory(parent, title, start,
-                                                             QFileDialog::ShowDirsOnly);
+    const QString folder =
+        QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;

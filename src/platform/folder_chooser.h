@@ -25,8 +25,7 @@ class ScriptedFolderChooser : public FolderChooser {
 public:
     std::optional<QString> answer;
     QString lastTitle;
-    std::optional<QString> chooseFolder(QWidget*, const QString& title) override
-    {
+    std::optional<QString> chooseFolder(QWidget*, const QString& title) override {
         lastTitle = title;
         return answer;
     }

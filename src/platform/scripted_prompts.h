@@ -35,8 +35,7 @@ public:
     QStringList texts() const;
     QStringList texts(Kind kind) const;
     int pendingAnswers() const { return int(answers_.size()); }
-    void clear()
-    {
+    void clear() {
         shown_.clear();
         answers_.clear();
     }

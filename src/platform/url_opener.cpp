@@ -4,8 +4,7 @@
 
 namespace vorandel::platform {
 
-bool DesktopUrlOpener::open(const QUrl& url)
-{
+bool DesktopUrlOpener::open(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 

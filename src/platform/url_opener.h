@@ -21,8 +21,7 @@ class RecordingUrlOpener : public UrlOpener {
 public:
     QList<QUrl> opened;
     bool result = true;
-    bool open(const QUrl& url) override
-    {
+    bool open(const QUrl& url) override {
         opened.append(url);
         return result;
     }

@@ -8,11 +8,10 @@
 #include <QTest>
 
 #define VORANDEL_APP_TEST_MAIN(TestClass)                                                          \
-    int main(int argc, char** argv)                                                                \
-    {                                                                                              \
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));                           \
-        vorandel::platform::Application app(argc, argv);                                          \
-        vorandel::platform::Application::setTitle(QStringLiteral("VORANDEL ( Version 2.0 )"));    \
+    int main(int argc, char** argv) {                                                              \
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));                            \
+        vorandel::platform::Application app(argc, argv);                                           \
+        vorandel::platform::Application::setTitle(QStringLiteral("VORANDEL ( Version 2.0 )"));     \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -6,8 +6,7 @@ namespace testing {
 
 namespace {
 
-void store(vorandel::dbase::Table& t, const Card& c)
-{
+void store(vorandel::dbase::Table& t, const Card& c) {
     t.insert();
     t.setValue("NOMADRESS", c.name.toStdString());
     t.setValue("PRENADRESS", c.firstName.toStdString());
@@ -21,8 +20,7 @@ void store(vorandel::dbase::Table& t, const Card& c)
 
 } // namespace
 
-QString makeCardTable(const QString& folder, const QList<Card>& cards)
-{
+QString makeCardTable(const QString& folder, const QList<Card>& cards) {
     const std::string path = (folder + QStringLiteral("/vorandel.dbf")).toStdString();
     vorandel::dbase::Table::create(path, vorandel::dbase::cardFields());
     vorandel::dbase::Table t;
@@ -33,8 +31,7 @@ QString makeCardTable(const QString& folder, const QList<Card>& cards)
     return QString::fromStdString(path);
 }
 
-void appendCard(const QString& dbfPath, const Card& card)
-{
+void appendCard(const QString& dbfPath, const Card& card) {
     vorandel::dbase::Table t;
     t.open(dbfPath.toStdString());
     store(t, card);

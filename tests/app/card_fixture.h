@@ -11,12 +11,12 @@
 namespace testing {
 
 struct Card {
-    QString name;
-    QString firstName;
+    QString name = QString();
+    QString firstName = QString();
     QString category = QStringLiteral("Patients");
-    QString civil;
-    QString situation;
-    QString insurance;
+    QString civil = QString();
+    QString situation = QString();
+    QString insurance = QString();
 };
 
 // Creates vorandel.dbf/.dbt/.mdx in folder with the given cards; returns the table path.

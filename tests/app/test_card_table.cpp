@@ -21,8 +21,7 @@ private slots:
     void closePostsAPendingChange();
 };
 
-void CardTableTest::closedTableReportsItsError()
-{
+void CardTableTest::closedTableReportsItsError() {
     CardTable table;
     QVERIFY(table.isEmpty());
     QCOMPARE(table.count(), 0);
@@ -36,8 +35,7 @@ void CardTableTest::closedTableReportsItsError()
     }
 }
 
-void CardTableTest::modelFollowsTheList()
-{
+void CardTableTest::modelFollowsTheList() {
     QTemporaryDir dir;
     const QString path = testing::makeCardTable(
         dir.path(), {{"MARTIN", "Paul"}, {"BERNARD", "Anne", "Médecins"}, {"DURAND", "Luc"}});
@@ -59,8 +57,7 @@ void CardTableTest::modelFollowsTheList()
     QCOMPARE(model.data(model.index(0, 0)).toString(), QString("BERNARD"));
 }
 
-void CardTableTest::batchTellsOnceAtTheEnd()
-{
+void CardTableTest::batchTellsOnceAtTheEnd() {
     QTemporaryDir dir;
     const QString path =
         testing::makeCardTable(dir.path(), {{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}});
@@ -77,8 +74,7 @@ void CardTableTest::batchTellsOnceAtTheEnd()
     QCOMPARE(table.currentRow(), 3);
 }
 
-void CardTableTest::fieldChangeReachesListeners()
-{
+void CardTableTest::fieldChangeReachesListeners() {
     QTemporaryDir dir;
     CardTable table;
     table.open(testing::makeCardTable(dir.path(), {{"A", "x"}}));
@@ -93,8 +89,7 @@ void CardTableTest::fieldChangeReachesListeners()
     QCOMPARE(table.fieldValue("PRENADRESS"), QString("x"));
 }
 
-void CardTableTest::closePostsAPendingChange()
-{
+void CardTableTest::closePostsAPendingChange() {
     QTemporaryDir dir;
     const QString path = testing::makeCardTable(dir.path(), {{"A", "x"}});
     {

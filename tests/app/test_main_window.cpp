@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -27,8 +28,7 @@ namespace {
 const QString closedText =
     QString::fromUtf8("Impossible d'effectuer cette opération sur un ensemble de données fermé");
 
-QList<Card> practice()
-{
+QList<Card> practice() {
     QList<Card> cards = {
         {"MOREAU", "Paul", "Patients", "Monsieur", "Marié(e)", "Régime 100 %"},
         {"ARNAUD", "Jean", "Patients", "Monsieur", "Célibataire", ""},
@@ -53,8 +53,7 @@ QList<Card> practice()
 class StubDialog : public QDialog {
 public:
     int shown = 0;
-    int exec() override
-    {
+    int exec() override {
         ++shown;
         return QDialog::Accepted;
     }
@@ -63,9 +62,10 @@ public:
 class Harness {
 public:
     explicit Harness(const QList<Card>& cards, bool withTable = true)
-        : history(dir.filePath("registre.ini")),
-          seams{prompts, history, clipboard, folders, urls, platform::DataFolder(dir.path())}
-    {
+        : history(dir.filePath("registre.ini")), seams{
+                                                     prompts,   history,
+                                                     clipboard, folders,
+                                                     urls,      platform::DataFolder(dir.path())} {
         if (withTable)
             path = testing::makeCardTable(dir.path(), cards);
         app()->setErrorPrompts(&prompts);
@@ -78,22 +78,19 @@ public:
     }
     ~Harness() { app()->setErrorPrompts(nullptr); }
 
-    static platform::Application* app()
-    {
+    static platform::Application* app() {
         return static_cast<platform::Application*>(QCoreApplication::instance());
     }
-    QStringList names() const
-    {
+    QStringList names() const {
         QStringList out;
-        const int field = table.engine().fieldIndex("NOMADRESS");
+        const int field = table.fieldIndex("NOMADRESS");
         for (int row = 0; row < table.count(); ++row)
             out << table.valueAt(row, field);
         return out;
     }
     QString current() const { return table.isEmpty() ? QString() : table.fieldValue("NOMADRESS"); }
     void clickTab(int tab) { window->pageControl()->setCurrentIndex(tab); }
-    void trigger(const char* caption)
-    {
+    void trigger(const char* caption) {
         QAction* a = window->action(QString::fromUtf8(caption));
         QVERIFY2(a, caption);
         a->trigger();
@@ -146,8 +143,7 @@ private slots:
     void help();
 };
 
-void MainWindowTest::startsOnFirstPatient()
-{
+void MainWindowTest::startsOnFirstPatient() {
     Harness h(practice());
     QCOMPARE(h.window->activeTab(), 0);
     QCOMPARE(h.current(), QString("ARNAUD"));
@@ -159,8 +155,7 @@ void MainWindowTest::startsOnFirstPatient()
     QVERIFY(h.prompts.texts().isEmpty());
 }
 
-void MainWindowTest::startsWithoutTable()
-{
+void MainWindowTest::startsWithoutTable() {
     Harness h({}, false);
     // The engine's error at creation, then the closed-table error of the show routine.
     const QStringList errors = h.prompts.texts(ScriptedPrompts::Kind::Error);
@@ -172,32 +167,38 @@ void MainWindowTest::startsWithoutTable()
     QVERIFY_THROWS_EXCEPTION(Error, h.window->Dernier1Click());
 }
 
-void MainWindowTest::tabs_data()
-{
+void MainWindowTest::tabs_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("Patients") << 0 << "patients" << ""
-                              << QStringList{"ARNAUD", "BLANC",  "DUBOIS", "GARNIER",
-                                             "LEROY",  "MOREAU", "PETIT",  "ROUX"};
+    QTest::newRow("Patients") << 0 << "patients"
+                              << "" << QStringList{"ARNAUD", "BLANC",  "DUBOIS", "GARNIER",
+                                                   "LEROY",  "MOREAU", "PETIT",  "ROUX"};
     QTest::newRow("Médecins") << 1 << QString::fromUtf8("médecins") << "Docteur"
                               << QStringList{"CARON", "FAURE", "MERCIER"};
     QTest::newRow("Infirmières") << 2 << QString::fromUtf8("infirmières") << ""
                                  << QStringList{"NOEL"};
-    QTest::newRow("Pharmaciens") << 3 << "pharmaciens" << "" << QStringList{"HENRY"};
-    QTest::newRow("Biologistes") << 4 << "biologistes" << "" << QStringList{};
-    QTest::newRow("Dentistes") << 5 << "dentistes" << "" << QStringList{};
-    QTest::newRow("Masseurs") << 6 << "masseurs" << "" << QStringList{};
-    QTest::newRow("Accoucheurs") << 7 << "accoucheurs" << "" << QStringList{};
-    QTest::newRow("Professionnels") << 8 << "professionnels" << "" << QStringList{};
-    QTest::newRow("Ambulanciers") << 9 << "ambulanciers" << "" << QStringList{};
+    QTest::newRow("Pharmaciens") << 3 << "pharmaciens"
+                                 << "" << QStringList{"HENRY"};
+    QTest::newRow("Biologistes") << 4 << "biologistes"
+                                 << "" << QStringList{};
+    QTest::newRow("Dentistes") << 5 << "dentistes"
+                               << "" << QStringList{};
+    QTest::newRow("Masseurs") << 6 << "masseurs"
+                              << "" << QStringList{};
+    QTest::newRow("Accoucheurs") << 7 << "accoucheurs"
+                                 << "" << QStringList{};
+    QTest::newRow("Professionnels") << 8 << "professionnels"
+                                    << "" << QStringList{};
+    QTest::newRow("Ambulanciers") << 9 << "ambulanciers"
+                                  << "" << QStringList{};
     QTest::newRow("Délégués") << 10 << QString::fromUtf8("délégués") << "" << QStringList{"LUCAS"};
-    QTest::newRow("Divers") << 11 << "divers" << "" << QStringList{};
+    QTest::newRow("Divers") << 11 << "divers"
+                            << "" << QStringList{};
 }
 
-void MainWindowTest::tabs()
-{
+void MainWindowTest::tabs() {
     QFETCH(int, tab);
     QFETCH(QString, label);
     QFETCH(QString, title);
@@ -209,8 +210,7 @@ void MainWindowTest::tabs()
     QCOMPARE(h.names(), names);
     QCOMPARE(h.window->EditListe(), label);
     QCOMPARE(h.window->EditDocteur(), title);
-    QCOMPARE(h.table.filter(),
-             QString("TYPEADRESS ='%1'").arg(h.window->activeCategory()));
+    QCOMPARE(h.table.filter(), QString("TYPEADRESS ='%1'").arg(h.window->activeCategory()));
     if (names.isEmpty())
         QCOMPARE(h.window->Edit13(), QString(" "));
     else if (tab != 1)
@@ -220,8 +220,7 @@ void MainWindowTest::tabs()
         QCOMPARE(h.window->grid(t)->model()->rowCount(), names.size());
 }
 
-void MainWindowTest::doctorsTabKeepsPosition()
-{
+void MainWindowTest::doctorsTabKeepsPosition() {
     Harness h(practice());
     h.table.moveToRow(3); // GARNIER
     QCOMPARE(h.current(), QString("GARNIER"));
@@ -236,8 +235,7 @@ void MainWindowTest::doctorsTabKeepsPosition()
     QCOMPARE(h.window->Edit13(), QString::fromUtf8("MERCIER Hélène"));
 }
 
-void MainWindowTest::navigationStopsAtTheEnds()
-{
+void MainWindowTest::navigationStopsAtTheEnds() {
     Harness h(practice());
     h.window->Prcdent1Click();
     QCOMPARE(h.current(), QString("ARNAUD"));
@@ -254,8 +252,7 @@ void MainWindowTest::navigationStopsAtTheEnds()
     QCOMPARE(h.current(), QString("ARNAUD"));
 }
 
-void MainWindowTest::forwardFiveWithThreeLeft()
-{
+void MainWindowTest::forwardFiveWithThreeLeft() {
     Harness h(practice());
     h.table.moveToRow(4); // LEROY: three cards after it
     h.window->Avancer1Click();
@@ -264,8 +261,7 @@ void MainWindowTest::forwardFiveWithThreeLeft()
     QCOMPARE(h.current(), QString("DUBOIS"));
 }
 
-void MainWindowTest::fixedSelectionReplacesTheOneBefore()
-{
+void MainWindowTest::fixedSelectionReplacesTheOneBefore() {
     Harness h(practice());
     h.clickTab(1);
     h.trigger(" Madame");
@@ -284,8 +280,7 @@ void MainWindowTest::fixedSelectionReplacesTheOneBefore()
     QCOMPARE(h.names(), (QStringList{"CARON", "FAURE", "MERCIER"}));
 }
 
-void MainWindowTest::resetListsEveryCategory()
-{
+void MainWindowTest::resetListsEveryCategory() {
     Harness h(practice());
     h.window->selectCategory(3);
     h.window->Compterlatable1Click();
@@ -301,8 +296,7 @@ void MainWindowTest::resetListsEveryCategory()
     QCOMPARE(h.names(), QStringList{"HENRY"});
 }
 
-void MainWindowTest::pickListsOnlyOnPatients()
-{
+void MainWindowTest::pickListsOnlyOnPatients() {
     Harness h(practice());
     h.trigger(" Ville");
     QCOMPARE(h.cityPick.shown, 1);
@@ -316,8 +310,7 @@ void MainWindowTest::pickListsOnlyOnPatients()
     QCOMPARE(h.table.filter(), filter);
 }
 
-void MainWindowTest::deleteAsksThenMarks()
-{
+void MainWindowTest::deleteAsksThenMarks() {
     Harness h(practice());
     const auto physical = h.table.engine().physicalRecordCount();
     h.prompts.answer(false);
@@ -333,8 +326,7 @@ void MainWindowTest::deleteAsksThenMarks()
     QVERIFY(!h.names().contains("ARNAUD"));
 }
 
-void MainWindowTest::deleteOnEmptyList()
-{
+void MainWindowTest::deleteOnEmptyList() {
     Harness h(practice());
     h.window->selectCategory(11);
     h.prompts.answer(true);
@@ -348,8 +340,7 @@ void MainWindowTest::deleteOnEmptyList()
     }
 }
 
-void MainWindowTest::gridDeleteKey()
-{
+void MainWindowTest::gridDeleteKey() {
     Harness h(practice());
     QTableView* grid = h.window->grid(0);
     grid->setFocus();
@@ -366,15 +357,13 @@ void MainWindowTest::gridDeleteKey()
     QVERIFY(h.prompts.texts().isEmpty());
 }
 
-void MainWindowTest::backup_data()
-{
+void MainWindowTest::backup_data() {
     QTest::addColumn<bool>("trailingSeparator");
     QTest::newRow("plain folder") << false;
     QTest::newRow("folder ending with a separator") << true;
 }
 
-void MainWindowTest::backup()
-{
+void MainWindowTest::backup() {
     QFETCH(bool, trailingSeparator);
     Harness h(practice());
     QTemporaryDir target;
@@ -399,16 +388,14 @@ void MainWindowTest::backup()
     QCOMPARE(QDir(target.path()).entryList(QDir::Files).size(), 3);
 }
 
-void MainWindowTest::backupCancelled()
-{
+void MainWindowTest::backupCancelled() {
     Harness h(practice());
     h.folders.answer.reset();
     h.trigger(" Sauvegarder le fichier             ");
     QVERIFY(h.prompts.texts().isEmpty());
 }
 
-void MainWindowTest::emptyOnDiversEmptiesEveryTab()
-{
+void MainWindowTest::emptyOnDiversEmptiesEveryTab() {
     Harness h(practice());
     h.window->selectCategory(11);
     h.prompts.answer(false);
@@ -429,8 +416,7 @@ void MainWindowTest::emptyOnDiversEmptiesEveryTab()
     QCOMPARE(h.table.engine().physicalRecordCount(), 0u);
 }
 
-void MainWindowTest::refreshSeesAnotherWriter()
-{
+void MainWindowTest::refreshSeesAnotherWriter() {
     Harness h(practice());
     testing::appendCard(h.path, {"AAMAR", "Nadia"});
     h.prompts.answer(false);
@@ -442,8 +428,7 @@ void MainWindowTest::refreshSeesAnotherWriter()
     QVERIFY(h.names().contains("AAMAR"));
 }
 
-void MainWindowTest::count_data()
-{
+void MainWindowTest::count_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("message");
     QTest::newRow("empty list") << 11 << "0 enregistrements";
@@ -451,8 +436,7 @@ void MainWindowTest::count_data()
     QTest::newRow("eight cards") << 0 << "8 enregistrements";
 }
 
-void MainWindowTest::count()
-{
+void MainWindowTest::count() {
     QFETCH(int, tab);
     QFETCH(QString, message);
     Harness h(practice());
@@ -468,8 +452,7 @@ void MainWindowTest::count()
     QCOMPARE(h.window->statusMessage(), QString());
 }
 
-void MainWindowTest::quitAnsweredNo()
-{
+void MainWindowTest::quitAnsweredNo() {
     Harness h(practice());
     h.window->Suivant1Click();
     h.prompts.answer(false);
@@ -481,8 +464,7 @@ void MainWindowTest::quitAnsweredNo()
     QCOMPARE(h.current(), QString("BLANC"));
 }
 
-void MainWindowTest::closePostsPendingEdit()
-{
+void MainWindowTest::closePostsPendingEdit() {
     QString path;
     QTemporaryDir keep;
     {
@@ -503,8 +485,7 @@ void MainWindowTest::closePostsPendingEdit()
     QCOMPARE(QString::fromStdString(t.value("PRENADRESS")), QString("Jean-Marc"));
 }
 
-void MainWindowTest::functionKeys()
-{
+void MainWindowTest::functionKeys() {
     Harness h(practice());
     h.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
@@ -519,8 +500,7 @@ void MainWindowTest::functionKeys()
     QVERIFY(h.window->isVisible());
 }
 
-void MainWindowTest::keyOfTwoItemsRunsTheFirst()
-{
+void MainWindowTest::keyOfTwoItemsRunsTheFirst() {
     Harness h(practice());
     // " Compter la table" shows the backup's key; the key itself runs the backup.
     QAction* count = h.window->action(" Compter la table");
@@ -535,8 +515,7 @@ void MainWindowTest::keyOfTwoItemsRunsTheFirst()
     QCOMPARE(h.window->action(" Premier")->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
-void MainWindowTest::help()
-{
+void MainWindowTest::help() {
     Harness h(practice());
     QVERIFY_THROWS_EXCEPTION(Error, h.window->Index1Click());
     QFile page(h.seams.data.helpFile());

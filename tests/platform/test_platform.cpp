@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,57 +31,59 @@ private slots:
     void frenchButtons();
 };
 
-void PlatformTest::errorBoxText_data()
-{
+void PlatformTest::errorBoxText_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("adds a period") << "Accès au fichier refusé" << "Accès au fichier refusé.";
-    QTest::newRow("keeps one") << "Grid contains no rows to print." << "Grid contains no rows to print.";
-    QTest::newRow("trailing blanks stay, period after them") << "Erreur  " << "Erreur  .";
-    QTest::newRow("empty") << "" << ".";
+    QTest::newRow("adds a period") << "Accès au fichier refusé"
+                                   << "Accès au fichier refusé.";
+    QTest::newRow("keeps one") << "Grid contains no rows to print."
+                               << "Grid contains no rows to print.";
+    QTest::newRow("trailing blanks stay, period after them") << "Erreur  "
+                                                             << "Erreur  .";
+    QTest::newRow("empty") << ""
+                           << ".";
 }
 
-void PlatformTest::errorBoxText()
-{
+void PlatformTest::errorBoxText() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(platform::errorBoxText(message), shown);
 }
 
-void PlatformTest::dataFolderResolution_data()
-{
+void PlatformTest::dataFolderResolution_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("environment");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("default") << QStringList{"vorandel"} << "" << "/home/u/Vorandel/";
-    QTest::newRow("environment") << QStringList{"vorandel"} << "/srv/cards" << "/srv/cards/";
-    QTest::newRow("argument wins") << QStringList{"vorandel", "--data-dir", "/tmp/a"} << "/srv/cards"
-                                   << "/tmp/a/";
+    QTest::newRow("default") << QStringList{"vorandel"} << ""
+                             << "/home/u/Vorandel/";
+    QTest::newRow("environment") << QStringList{"vorandel"} << "/srv/cards"
+                                 << "/srv/cards/";
+    QTest::newRow("argument wins")
+        << QStringList{"vorandel", "--data-dir", "/tmp/a"} << "/srv/cards"
+        << "/tmp/a/";
     QTest::newRow("argument with =") << QStringList{"vorandel", "--data-dir=/tmp/b/"} << ""
                                      << "/tmp/b/";
-    QTest::newRow("option without value ignored")
-        << QStringList{"vorandel", "--data-dir"} << "" << "/home/u/Vorandel/";
+    QTest::newRow("option without value ignored") << QStringList{"vorandel", "--data-dir"} << ""
+                                                  << "/home/u/Vorandel/";
 }
 
-void PlatformTest::dataFolderResolution()
-{
+void PlatformTest::dataFolderResolution() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, environment);
     QFETCH(QString, expected);
     QCOMPARE(DataFolder::resolve(arguments, environment, "/home/u").path(), expected);
 }
 
-void PlatformTest::dataFolderFileNames()
-{
+void PlatformTest::dataFolderFileNames() {
     const DataFolder folder("/data/cards");
     QCOMPARE(folder.tableFile(), QString("/data/cards/vorandel.dbf"));
     QCOMPARE(folder.memoFile(), QString("/data/cards/vorandel.dbt"));
     QCOMPARE(folder.indexFile(), QString("/data/cards/vorandel.mdx"));
-    QCOMPARE(folder.file(QString::fromUtf8("Médecins.txt")), QString::fromUtf8("/data/cards/Médecins.txt"));
+    QCOMPARE(folder.file(QString::fromUtf8("Médecins.txt")),
+             QString::fromUtf8("/data/cards/Médecins.txt"));
 }
 
-void PlatformTest::historyStoreKeepsKeyPathsAndNames()
-{
+void PlatformTest::historyStoreKeepsKeyPathsAndNames() {
     QTemporaryDir dir;
     const QString ini = dir.filePath("registre.ini");
     {
@@ -104,8 +107,7 @@ void PlatformTest::historyStoreKeepsKeyPathsAndNames()
     QVERIFY(text.contains("Filtres\\Codes\\H0=86200"));
 }
 
-void PlatformTest::historyStoreMissingValues()
-{
+void PlatformTest::historyStoreMissingValues() {
     QTemporaryDir dir;
     SettingsHistoryStore store(dir.filePath("registre.ini"));
     QVERIFY(!store.value("Vorandel\\Filtres\\Codes", "H0").has_value());
@@ -114,8 +116,7 @@ void PlatformTest::historyStoreMissingValues()
     QVERIFY(!store.value("Vorandel\\Filtres\\Codes", "H1").has_value());
 }
 
-void PlatformTest::scriptedPromptsRecordAndAnswer()
-{
+void PlatformTest::scriptedPromptsRecordAndAnswer() {
     ScriptedPrompts prompts;
     prompts.answer(true);
     prompts.answer(false);
@@ -127,14 +128,12 @@ void PlatformTest::scriptedPromptsRecordAndAnswer()
     QCOMPARE(prompts.texts(ScriptedPrompts::Kind::Error), QStringList{"Erreur."});
 }
 
-void PlatformTest::unscriptedQuestionFails()
-{
+void PlatformTest::unscriptedQuestionFails() {
     ScriptedPrompts prompts;
     QVERIFY_THROWS_EXCEPTION(UnscriptedQuestion, prompts.confirm("Sans réponse ?"));
 }
 
-void PlatformTest::eventLoopHandlerShowsErrorAndGoesOn()
-{
+void PlatformTest::eventLoopHandlerShowsErrorAndGoesOn() {
     auto* app = static_cast<Application*>(QCoreApplication::instance());
     ScriptedPrompts prompts;
     app->setErrorPrompts(&prompts);
@@ -152,8 +151,7 @@ void PlatformTest::eventLoopHandlerShowsErrorAndGoesOn()
     app->setErrorPrompts(nullptr);
 }
 
-void PlatformTest::frenchButtons()
-{
+void PlatformTest::frenchButtons() {
     auto* app = static_cast<Application*>(QCoreApplication::instance());
     app->installFrenchTranslations();
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes").remove('&'), QString("Oui"));
@@ -161,8 +159,7 @@ void PlatformTest::frenchButtons()
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Annuler"));
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Application app(argc, argv);
     PlatformTest test;
     return QTest::qExec(&test, argc, argv);
