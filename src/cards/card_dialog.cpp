@@ -49,6 +49,13 @@ CardDialog::CardDialog(CardForm::Kind kind, const QString& caption, CardTable& t
     form_->DBRadioGroup1Change();
 }
 
+void CardDialog::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // Showing a dialog selects the text of its focus box; here nothing is preselected.
+    if (visible)
+        form_->nameEdit()->deselect();
+}
+
 void CardDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:

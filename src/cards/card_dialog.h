@@ -35,6 +35,7 @@ protected:
     CardDialog(CardForm::Kind kind, const QString& caption, CardTable& table,
                platform::Seams& seams, QWidget* parent);
 
+    void setVisible(bool visible) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -137,6 +137,7 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
           std::pair{QStringLiteral("CONSULTS"), QStringLiteral("Consultations")}}) {
         auto* memo = new QPlainTextEdit(annexes_);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setTabChangesFocus(true); // Tab leaves the memo, as in every other box
         memo->setFixedHeight(72);
         memos_.insert(field, memo);
         addLabel(field, text);

@@ -1,0 +1,63 @@
+#include "cards_fixture.h"
+
+#include "dbase/table.h"
+
+namespace testing {
+
+namespace {
+
+void store(vorandel::dbase::Table& t, const Card& card) {
+    t.insert();
+    for (auto it = card.cbegin(); it != card.cend(); ++it)
+        t.setValue(it.key().toStdString(), it.value().toStdString());
+    t.post();
+}
+
+} // namespace
+
+QString makeCardTable(const QString& folder, const QList<Card>& cards) {
+    const std::string path = (folder + QStringLiteral("/vorandel.dbf")).toStdString();
+    vorandel::dbase::Table::create(path, vorandel::dbase::cardFields());
+    vorandel::dbase::Table t;
+    t.open(path);
+    for (const Card& card : cards)
+        store(t, card);
+    t.close();
+    return QString::fromStdString(path);
+}
+
+void appendCard(const QString& dbfPath, const Card& card) {
+    vorandel::dbase::Table t;
+    t.open(dbfPath.toStdString());
+    store(t, card);
+    t.close();
+}
+
+Fixture::Fixture()
+    : history(dir.filePath(QStringLiteral("registre.ini"))),
+      seams{prompts, history, clipboard,
+            folders, urls,    vorandel::platform::DataFolder(dir.path())} {
+    application()->setErrorPrompts(&prompts);
+}
+
+Fixture::~Fixture() {
+    application()->setErrorPrompts(nullptr);
+}
+
+void Fixture::open(const QList<Card>& cards) {
+    table.open(makeCardTable(dir.path(), cards));
+}
+
+QStringList Fixture::visible(const QString& field) const {
+    QStringList values;
+    const int f = table.fieldIndex(field);
+    for (int row = 0; row < table.count(); ++row)
+        values << table.valueAt(row, f);
+    return values;
+}
+
+QStringList Fixture::errors() const {
+    return prompts.texts(vorandel::platform::ScriptedPrompts::Kind::Error);
+}
+
+} // namespace testing

@@ -1,0 +1,93 @@
+#pragma once
+
+// A temporary data folder with its own card table and history file, and the seams the windows
+// need. Nothing touches the user's folders or settings.
+
+#include "app/card_table.h"
+#include "platform/application.h"
+#include "platform/clipboard.h"
+#include "platform/folder_chooser.h"
+#include "platform/history_store.h"
+#include "platform/scripted_prompts.h"
+#include "platform/seams.h"
+#include "platform/url_opener.h"
+
+#include <QLocale>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace testing {
+
+using Card = QMap<QString, QString>; // field -> value
+
+// Creates vorandel.dbf/.dbt/.mdx in folder holding the cards; returns the table path.
+QString makeCardTable(const QString& folder, const QList<Card>& cards);
+// Appends a card through a second connection, as another program would.
+void appendCard(const QString& dbfPath, const Card& card);
+
+class Fixture {
+public:
+    Fixture();
+    ~Fixture();
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    void open(const QList<Card>& cards);
+    QString tablePath() const { return dir.filePath(QStringLiteral("vorandel.dbf")); }
+    QString iniPath() const { return dir.filePath(QStringLiteral("registre.ini")); }
+    // A field of every visible card, in list order.
+    QStringList visible(const QString& field) const;
+    QStringList errors() const;
+
+    QTemporaryDir dir;
+    vorandel::CardTable table;
+    vorandel::platform::ScriptedPrompts prompts;
+    vorandel::platform::SettingsHistoryStore history;
+    vorandel::platform::MemoryClipboard clipboard;
+    vorandel::platform::ScriptedFolderChooser folders;
+    vorandel::platform::RecordingUrlOpener urls;
+    vorandel::platform::Seams seams;
+};
+
+// Runs body while dialog->exec() is running, then makes sure the dialog is closed, so that a
+// failing check never leaves a modal loop behind.
+template <typename Dialog, typename Body> int runModal(Dialog& dialog, Body body) {
+    QTimer::singleShot(0, &dialog, [&] {
+        body();
+        if (dialog.isVisible())
+            dialog.QDialog::done(-1);
+    });
+    return dialog.exec();
+}
+
+// Types text key by key, any character (QTest::keyClicks knows Latin-1 only).
+inline void typeText(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        Qt::Key key = Qt::Key_unknown;
+        if (c.unicode() < 128 && c.isLetterOrNumber())
+            key = Qt::Key(c.toUpper().unicode());
+        else if (c == QLatin1Char(' '))
+            key = Qt::Key_Space;
+        else if (c.unicode() < 128 && c.isPrint())
+            key = Qt::Key(c.unicode());
+        QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
+    }
+}
+
+inline vorandel::platform::Application* application() {
+    return static_cast<vorandel::platform::Application*>(QCoreApplication::instance());
+}
+
+} // namespace testing
+
+// The test main(): under the application object that shows errors, in a French locale.
+#define VORANDEL_CARDS_TEST_MAIN(TestClass)                                                        \
+    int main(int argc, char** argv) {                                                              \
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));                            \
+        vorandel::platform::Application app(argc, argv);                                           \
+        vorandel::platform::Application::setTitle(QStringLiteral("VORANDEL ( Version 2.0 )"));     \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
