@@ -60,6 +60,7 @@ def main():
         "",
         "namespace {",
         "",
+        "// clang-format off",
     ]
     for ldid, weights in sorted(tables.items()):
         lines.append(f"const std::uint8_t kWeights{ldid:02X}[256] = {{")
@@ -68,6 +69,8 @@ def main():
             lines.append(f"    {cells}, // {row:02X}")
         lines.append("};")
         lines.append("")
+    lines.append("// clang-format on")
+    lines.append("")
     lines.append("} // namespace")
     lines.append("")
     lines.append("const std::uint8_t* measuredCollation(std::uint8_t ldid) {")
