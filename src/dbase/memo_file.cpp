@@ -146,10 +146,13 @@ std::string MemoFile::read(std::uint32_t block) const {
 }
 
 std::uint32_t MemoFile::appendBlock() const {
+    // At the end of the file, whatever next-free says: below the end it would overwrite other
+    // memos, past it (a damaged header) it would leave a huge hole.
     const std::uint64_t size = file_.size();
     const std::uint64_t bySize = (size + blockSize_ - 1) / blockSize_;
-    // Never trust next-free alone: appending below the end would overwrite other memos.
-    return static_cast<std::uint32_t>(std::max<std::uint64_t>({nextFree_, bySize, 1}));
+    if (bySize > 0xFFFFFFFFu)
+        throw Error("Le fichier mémo « " + file_.path() + " » est plein");
+    return static_cast<std::uint32_t>(std::max<std::uint64_t>(bySize, 1));
 }
 
 std::uint32_t MemoFile::oldBlockCount(std::uint32_t block) const {
