@@ -155,6 +155,13 @@ std::string memoLines(Rng& rng, std::span<const std::string_view> lines, unsigne
 
 } // namespace
 
+std::string DemoCard::value(std::string_view field) const {
+    for (const auto& [name, v] : values)
+        if (name == field)
+            return v;
+    return {};
+}
+
 DemoCard makeCard(std::uint64_t i) {
     Rng rng(i);
     DemoCard card;
@@ -253,15 +260,6 @@ void appendDemoCards(dbase::Table& table, std::uint64_t first, std::uint64_t cou
             table.deleteCurrent();
         }
     }
-}
-
-void createDemoTable(const std::string& dbfPath, std::uint64_t n) {
-    dbase::Table::create(dbfPath, dbase::cardFields());
-    dbase::Table table;
-    table.open(dbfPath);
-    table.setFiltered(false);
-    appendDemoCards(table, 0, n);
-    table.close();
 }
 
 } // namespace vorandel::demo

@@ -15,7 +15,8 @@ namespace vorandel::demo {
 
 struct DemoCard {
     std::vector<std::pair<std::string_view, std::string>> values; // field name, UTF-8 value
-    bool deleted = false; // marked deleted right after it is posted
+    bool deleted = false;                            // marked deleted right after it is posted
+    std::string value(std::string_view field) const; // empty when the card leaves it empty
 };
 
 // Card number i (0-based). The first twelve cards take the twelve categories in order, so every
@@ -25,7 +26,8 @@ DemoCard makeCard(std::uint64_t i);
 // Posts cards first .. first+count-1 into an open table (in browse mode).
 void appendDemoCards(dbase::Table& table, std::uint64_t first, std::uint64_t count);
 
-// Creates the card table at dbfPath (which must not exist) and fills it with n cards.
+// Creates the card table at dbfPath (which must not exist) and fills it with n cards, written
+// in bulk (the same cards appendDemoCards would post, each card's memos in card order).
 void createDemoTable(const std::string& dbfPath, std::uint64_t n);
 
 } // namespace vorandel::demo
