@@ -17,6 +17,8 @@ using namespace mdx;
 
 namespace mdx {
 
+int writesUntilSimulatedCrash = -1;
+
 void todayYmd(unsigned char out[3]) {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -66,6 +68,10 @@ void MdxIndex::Impl::readAt(std::uint64_t offset, void* buf, std::size_t len) co
 }
 
 void MdxIndex::Impl::writeAt(std::uint64_t offset, const void* buf, std::size_t len) const {
+    if (writesUntilSimulatedCrash == 0)
+        throw SimulatedCrash{};
+    if (writesUntilSimulatedCrash > 0)
+        --writesUntilSimulatedCrash;
     const auto* p = static_cast<const unsigned char*>(buf);
     while (len > 0) {
         const ssize_t n = ::pwrite(fd, p, len, off_t(offset));

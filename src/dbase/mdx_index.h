@@ -5,7 +5,9 @@
 // keys by record number. Nodes are read on demand (pread): no copy of the tree is kept.
 //
 // Integrity model: every change is written so that a crash part-way leaves a file that
-// open() or quickCheck() rejects; the table engine then rebuilds the index with build().
+// open() or quickCheck() rejects, or one already holding the result; the table engine then
+// rebuilds the index with build(). A crash after a record's new key reached the table but
+// before remove() began leaves the old key in place, which only fullCheck() sees.
 
 #include "collation.h"
 #include "error.h"

@@ -69,6 +69,11 @@ struct Node {
     int count() const { return int(keys.size()); }
 };
 
+// Tests only: when >= 0, the number of further writes allowed before writes throw
+// SimulatedCrash, leaving the file as a process killed at that point would.
+extern int writesUntilSimulatedCrash;
+struct SimulatedCrash {};
+
 // Today as dBase stores it: year - 1900, month, day.
 void todayYmd(unsigned char out[3]);
 
