@@ -25,7 +25,9 @@ bool WholeFileWriter::open() {
         return false;
     }
     file_ = std::make_unique<QSaveFile>(path_);
-    if (!file_->open(QIODevice::WriteOnly)) {
+    // Unbuffered: Qt's own buffer would be flushed at commit, where QSaveFile overlooks a failed
+    // write and would replace the target with a short file.
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         fail();
         return false;
     }
@@ -36,14 +38,20 @@ bool WholeFileWriter::open() {
 bool WholeFileWriter::flush() {
     if (failure_ != WriteFailure::None || !file_)
         return false;
-    if (!buffer_.empty()) {
-        const qint64 written = file_->write(buffer_.data(), qint64(buffer_.size()));
-        if (written != qint64(buffer_.size())) {
+    // A short write is no error to Qt: write the rest until the system names the failure
+    // (a full disk gives a short write first, then ENOSPC).
+    const char* p = buffer_.data();
+    qint64 left = qint64(buffer_.size());
+    while (left > 0) {
+        const qint64 written = file_->write(p, left);
+        if (written <= 0) {
             fail();
             return false;
         }
-        buffer_.clear();
+        p += written;
+        left -= written;
     }
+    buffer_.clear();
     return true;
 }
 

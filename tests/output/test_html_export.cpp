@@ -285,6 +285,7 @@ private slots:
         QTest::newRow("96 dpi: 8 points") << 96 << 2;
         QTest::newRow("120 dpi: 7 points") << 120 << 1;
         QTest::newRow("72 dpi: 11 points") << 72 << 2;
+        QTest::newRow("100 dpi: 7.92 points, rounded to 8") << 100 << 2;
         QTest::newRow("48 dpi: 16.5 points") << 48 << 4;
     }
     // The table font is 11 pixels high; its point size depends on the screen.
