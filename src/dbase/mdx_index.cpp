@@ -123,7 +123,7 @@ void MdxIndex::Impl::encode(const Node& node, unsigned char* out) const {
 }
 
 Node MdxIndex::Impl::read(std::uint32_t page) const {
-    if (page < kFirstNodePage - 2 || page == tagHeaderPage)
+    if (!isNodePage(page))
         fail("numéro de page " + std::to_string(page) + " invalide");
     unsigned char buf[kNodeSize];
     readAt(std::uint64_t(page) * kPageSize, buf, kNodeSize);
@@ -231,8 +231,7 @@ struct Validator {
     Span visit(std::uint32_t page, int level) {
         if (level >= kMaxDepth)
             d.fail("arbre trop profond");
-        if (page < kFirstNodePage - 2 || page == d.tagHeaderPage ||
-            page + kPagesPerNode > filePages)
+        if (!d.isNodePage(page) || page + kPagesPerNode > filePages)
             d.fail("page " + std::to_string(page) + " hors du fichier");
         if (seen[page] || seen[page + 1])
             d.fail("la page " + std::to_string(page) + " est atteinte deux fois (cycle)");

@@ -128,6 +128,12 @@ struct MdxIndex::Impl {
 
     std::string padKey(std::string_view key) const;
 
+    // Outside the file header and the tag header (pages are counted from 0, nodes span two).
+    bool isNodePage(std::uint32_t page) const {
+        return page >= mdx::kTagHeaderPage && page + 1 != tagHeaderPage && page != tagHeaderPage &&
+               page != tagHeaderPage + 1;
+    }
+
     // Visits the leaves in key order; fn(const Node&). Guards the depth.
     template <class Fn> void forEachLeaf(std::uint32_t page, int level, Fn&& fn) const {
         if (level >= depth)
