@@ -52,7 +52,6 @@ void LookupDialog::showEvent(QShowEvent* event) {
         return;
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
-    box_->setFocus(Qt::OtherFocusReason);
 }
 
 void LookupDialog::applyFilter(const char* field, const QString& value) {

@@ -99,14 +99,20 @@ HistoryComboBox* HistoryPickListDialog::historyBox() const {
     return static_cast<HistoryComboBox*>(box());
 }
 
-void HistoryPickListDialog::showEvent(QShowEvent* event) {
-    PickListDialog::showEvent(event);
-    if (!event->spontaneous())
-        runReportingLater(this, seams_.prompts, [this] { FormActivate(); });
+void HistoryPickListDialog::setVisible(bool visible) {
+    if (!visible || isVisible()) {
+        PickListDialog::setVisible(visible);
+        return;
+    }
+    // Showing gives the box the focus: that is the opening's load, not a second one.
+    opening_ = true;
+    PickListDialog::setVisible(true);
+    opening_ = false;
+    runReportingLater(this, seams_.prompts, [this] { FormActivate(); });
 }
 
 bool HistoryPickListDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == box() && event->type() == QEvent::FocusIn) {
+    if (watched == box() && event->type() == QEvent::FocusIn && !opening_) {
         // Coming from another control of the dialog, not back from another window or the
         // box's own drop-down list.
         switch (static_cast<QFocusEvent*>(event)->reason()) {

@@ -63,8 +63,11 @@ public slots:
 protected:
     HistoryPickListDialog(const QString& label, const QString& keyPath, const char* field,
                           CardTable& table, platform::Seams& seams, QWidget* parent);
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool opening_ = false;
 };
 
 class TCodeBisForm : public HistoryPickListDialog {
