@@ -434,7 +434,13 @@ std::vector<std::string> checkEntries(const MdxIndex::Impl& d, std::uint32_t rec
                                       const std::function<std::string(std::uint32_t)>* keyOf,
                                       bool all) {
     std::vector<std::string> problems;
+    // A badly damaged index would otherwise yield one line per record.
+    constexpr std::size_t kMaxProblems = 100;
     auto report = [&](std::string text) {
+        if (problems.size() == kMaxProblems) {
+            problems.push_back("Index « " + d.path + " » : d'autres problèmes ne sont pas listés");
+            return true;
+        }
         problems.push_back("Index « " + d.path + " » : " + std::move(text));
         return !all;
     };

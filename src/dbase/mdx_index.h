@@ -66,7 +66,8 @@ public:
     std::size_t size() const; // number of entries
     int depth() const;        // levels of the tree, leaves included (1: the root is a leaf)
 
-    // Record numbers (or entries) in key order, deleted records included.
+    // Record numbers (or entries) in key order, deleted records included. These and the checks
+    // read the file again and throw vorandel::Error on a read error or a damaged node.
     std::vector<std::uint32_t> walk() const;
     std::vector<Entry> entries() const;
 
@@ -77,14 +78,17 @@ public:
 
     // Full check (administration tool): quickCheck plus, for each record, the key equal to the
     // record's field bytes as keyOfRecord returns them (blank-padded by this function). Returns
-    // every problem found, in French; empty when sound.
+    // the problems found (the first 100), in French; empty when sound. Cheap enough for open
+    // time too: it is the only check that sees a stale key (see the integrity model above).
     std::vector<std::string>
     fullCheck(std::uint32_t recordCount,
               const std::function<std::string(std::uint32_t recno)>& keyOfRecord) const;
 
-    // In-place changes (no rebuild): O(depth) node reads and writes each.
+    // In-place changes (no rebuild): O(depth) node reads and writes each, plus one read per
+    // leaf of equal keys passed over. Keys are raw bytes, blank-padded here.
     // insert places an entry after the equal keys with a lower record number; remove throws
-    // vorandel::Error when (key, recno) is not in the index; clear leaves one empty leaf root.
+    // vorandel::Error when (key, recno) is not in the index; clear leaves one empty leaf root
+    // and cuts the file to it. Splits take new pages at the end; freed pages are not reused.
     void insert(std::string_view key, std::uint32_t recno);
     void remove(std::string_view key, std::uint32_t recno);
     void clear();
