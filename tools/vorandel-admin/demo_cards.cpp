@@ -174,8 +174,10 @@ DemoCard makeCard(std::uint64_t i) {
     const Town& town = rng.pick(towns());
 
     std::string surname(rng.pick(surnames()));
-    if (rng.percent(12))
-        surname += "-" + std::string(rng.pick(surnames()));
+    if (rng.percent(12)) {
+        surname += '-';
+        surname += rng.pick(surnames());
+    }
     if (rng.percent(8))
         surname = titleCase(surname);
     std::string first(male ? rng.pick(maleFirstNames()) : rng.pick(femaleFirstNames()));

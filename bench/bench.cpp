@@ -1,0 +1,447 @@
+// vorandel-bench: times the dBase engine on demo card tables of 100 000 and 1 000 000 cards and
+// sets each figure against this machine's floors, two plain mmap scans of the table file.
+// Usage: vorandel-bench [--sizes 100000,1000000] [--runs N] [--dir DIR]
+
+#include "dbase/table.h"
+#include "demo_cards.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace vorandel;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    if (v.empty())
+        return 0;
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Runs f `runs` times, each timing what it wants (it returns milliseconds).
+double medianOf(int runs, const std::function<double()>& f) {
+    std::vector<double> v;
+    for (int i = 0; i < runs; ++i)
+        v.push_back(f());
+    return median(v);
+}
+
+const char* const kCategories[] = {"Patients",       "Médecins",     "Infirmières", "Pharmaciens",
+                                   "Biologistes",    "Dentistes",    "Masseurs",    "Accoucheurs",
+                                   "Professionnels", "Ambulanciers", "Délégués",    "Divers"};
+const char* const kGridColumns[] = {"NOMADRESS", "PRENADRESS", "RUEADRESS", "CODEADRESS",
+                                    "VILLADRESS"};
+
+// The table file mapped read-only, with the offsets of the fields the floors read.
+class MappedTable {
+public:
+    explicit MappedTable(const std::string& path) {
+        fd_ = ::open(path.c_str(), O_RDONLY);
+        struct stat st {};
+        if (fd_ < 0 || fstat(fd_, &st) != 0)
+            throw std::runtime_error("cannot open " + path);
+        size_ = static_cast<std::size_t>(st.st_size);
+        base_ =
+            static_cast<const unsigned char*>(mmap(nullptr, size_, PROT_READ, MAP_SHARED, fd_, 0));
+        if (base_ == MAP_FAILED)
+            throw std::runtime_error("cannot map " + path);
+        records_ = base_[4] | (base_[5] << 8) | (base_[6] << 16) | (std::uint32_t(base_[7]) << 24);
+        header_ = base_[8] | (base_[9] << 8);
+        recordLength_ = base_[10] | (base_[11] << 8);
+        int offset = 1;
+        for (std::size_t at = 32; at + 32 <= header_ && base_[at] != 0x0D; at += 32) {
+            const int len = base_[at + 16];
+            fields_.push_back(
+                {std::string(reinterpret_cast<const char*>(base_ + at)), offset, len});
+            offset += len;
+        }
+    }
+    ~MappedTable() {
+        if (base_ && base_ != MAP_FAILED)
+            munmap(const_cast<unsigned char*>(base_), size_);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    struct Field {
+        std::string name;
+        int offset, length;
+    };
+    const Field& field(const char* name) const {
+        for (const auto& f : fields_)
+            if (f.name == name)
+                return f;
+        throw std::runtime_error(std::string("no field ") + name);
+    }
+    std::uint32_t records() const { return records_; }
+    const unsigned char* record(std::uint32_t i) const {
+        return base_ + header_ + std::size_t(i) * recordLength_;
+    }
+
+private:
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    const unsigned char* base_ = nullptr;
+    std::uint32_t records_ = 0;
+    std::size_t header_ = 0, recordLength_ = 0;
+    std::vector<Field> fields_;
+};
+
+// Floor (a): the category field of every record compared with "Patients", matches collected.
+std::size_t floorCategoryScan(const MappedTable& m) {
+    const auto& f = m.field("TYPEADRESS");
+    std::string pattern = "Patients";
+    pattern.resize(static_cast<std::size_t>(f.length), ' ');
+    std::vector<std::uint32_t> hits;
+    for (std::uint32_t i = 0; i < m.records(); ++i) {
+        const unsigned char* r = m.record(i);
+        if (r[0] != '*' && std::memcmp(r + f.offset, pattern.data(), pattern.size()) == 0)
+            hits.push_back(i + 1);
+    }
+    return hits.size();
+}
+
+// Length without trailing blanks, eight bytes at a time (wide fields are mostly blanks).
+std::size_t trimmedLength(const char* v, std::size_t n) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    while (n >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, v + n - 8, 8);
+        if (w != kBlanks)
+            break;
+        n -= 8;
+    }
+    while (n > 0 && v[n - 1] == ' ')
+        --n;
+    return n;
+}
+
+// Floor (b): the five grid columns of every live Patients card as TAB / CR LF text, raw
+// Windows-1252 bytes with trailing blanks trimmed.
+std::size_t floorGridText(const MappedTable& m) {
+    const auto& cat = m.field("TYPEADRESS");
+    std::string pattern = "Patients";
+    pattern.resize(static_cast<std::size_t>(cat.length), ' ');
+    std::vector<const MappedTable::Field*> cols;
+    for (const char* c : kGridColumns)
+        cols.push_back(&m.field(c));
+    std::string text;
+    text.reserve(std::size_t(m.records()) * 64);
+    for (std::uint32_t i = 0; i < m.records(); ++i) {
+        const unsigned char* r = m.record(i);
+        if (r[0] == '*' || std::memcmp(r + cat.offset, pattern.data(), pattern.size()) != 0)
+            continue;
+        for (std::size_t c = 0; c < cols.size(); ++c) {
+            const char* v = reinterpret_cast<const char*>(r + cols[c]->offset);
+            const std::size_t n = trimmedLength(v, static_cast<std::size_t>(cols[c]->length));
+            if (c)
+                text += '\t';
+            text.append(v, n);
+        }
+        text += "\r\n";
+    }
+    return text.size();
+}
+
+std::uint32_t headerCount(const std::string& dbf) {
+    std::ifstream f(dbf, std::ios::binary);
+    unsigned char h[8] = {};
+    f.read(reinterpret_cast<char*>(h), 8);
+    return f.gcount() == 8 ? h[4] | (h[5] << 8) | (h[6] << 16) | (std::uint32_t(h[7]) << 24) : 0;
+}
+
+std::string ensureTable(const fs::path& dir, std::uint64_t n) {
+    const fs::path folder = dir / ("cards-" + std::to_string(n));
+    const std::string dbf = (folder / "vorandel.dbf").string();
+    if (fs::exists(dbf) && fs::exists(folder / "vorandel.mdx") && headerCount(dbf) == n) {
+        std::cerr << "reusing " << dbf << "\n";
+        return dbf;
+    }
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const auto t0 = Clock::now();
+    demo::createDemoTable(dbf, n);
+    std::cerr << "made " << dbf << " in " << msSince(t0) / 1000 << " s\n";
+    return dbf;
+}
+
+std::string copyTable(const std::string& dbf, const fs::path& to) {
+    fs::remove_all(to);
+    fs::create_directories(to);
+    for (const char* ext : {".dbf", ".dbt", ".mdx"})
+        fs::copy_file(fs::path(dbf).replace_extension(ext), to / (std::string("vorandel") + ext));
+    return (to / "vorandel.dbf").string();
+}
+
+struct Row {
+    std::uint64_t size;
+    std::string what;
+    double ms;
+    std::string floorName; // "(a)", "(b)" or empty
+    double floorMs = 0;
+    std::string target; // readable target
+    std::function<bool(double ms, double floor)> met;
+};
+
+std::string fmtMs(double ms) {
+    char b[32];
+    if (ms < 1)
+        std::snprintf(b, sizeof b, "%.3f ms", ms);
+    else
+        std::snprintf(b, sizeof b, "%.1f ms", ms);
+    return b;
+}
+
+void printRows(const std::vector<Row>& rows) {
+    std::printf("%-9s %-42s %12s %12s %9s  %-22s %s\n", "cards", "measurement", "median", "floor",
+                "ratio", "target", "");
+    for (const auto& r : rows) {
+        char ratio[32] = "";
+        if (!r.floorName.empty() && r.floorMs > 0)
+            std::snprintf(ratio, sizeof ratio, "%.2fx", r.ms / r.floorMs);
+        std::string verdict;
+        if (r.met)
+            verdict = r.met(r.ms, r.floorMs) ? "met" : "MISSED";
+        std::printf("%-9llu %-42s %12s %12s %9s  %-22s %s\n",
+                    static_cast<unsigned long long>(r.size), r.what.c_str(), fmtMs(r.ms).c_str(),
+                    r.floorName.empty() ? "" : (r.floorName + " " + fmtMs(r.floorMs)).c_str(),
+                    ratio, r.target.c_str(), verdict.c_str());
+    }
+}
+
+std::string memoryLine() {
+    std::ifstream f("/proc/self/smaps_rollup");
+    std::string line, out;
+    while (std::getline(f, line))
+        for (const char* key : {"Rss:", "Anonymous:", "Private_Dirty:", "Private_Clean:"})
+            if (line.rfind(key, 0) == 0) {
+                std::istringstream in(line.substr(std::strlen(key)));
+                long kb = 0;
+                in >> kb;
+                char b[64];
+                std::snprintf(b, sizeof b, "%s %.1f MB  ", key, kb / 1024.0);
+                out += b;
+            }
+    return out;
+}
+
+long anonymousKb() {
+    std::ifstream f("/proc/self/smaps_rollup");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("Anonymous:", 0) == 0)
+            return std::stol(line.substr(10));
+    return -1;
+}
+
+void filterOn(dbase::Table& t, const char* category) {
+    t.setFilter(dbase::filterExpression("TYPEADRESS", category));
+    t.setFiltered(true);
+    t.first();
+    (void)t.visibleCount();
+}
+
+void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>& rows) {
+    const std::string dbf = ensureTable(dir, n);
+    double floorA = 0, floorB = 0;
+    {
+        MappedTable m(dbf);
+        floorCategoryScan(m); // warms the page cache
+        floorGridText(m);
+        floorA = medianOf(runs, [&] {
+            const auto t0 = Clock::now();
+            volatile std::size_t k = floorCategoryScan(m);
+            (void)k;
+            return msSince(t0);
+        });
+        floorB = medianOf(runs, [&] {
+            const auto t0 = Clock::now();
+            volatile std::size_t k = floorGridText(m);
+            (void)k;
+            return msSince(t0);
+        });
+    }
+    auto within = [](double factor) {
+        return [factor](double ms, double floor) { return ms <= factor * floor; };
+    };
+    rows.push_back({n, "floor (a): mmap scan of TYPEADRESS", floorA, "", 0, "", {}});
+    rows.push_back({n, "floor (b): mmap scan, Patients grid text", floorB, "", 0, "", {}});
+
+    const double open = medianOf(runs, [&] {
+        dbase::Table t;
+        const auto t0 = Clock::now();
+        t.open(dbf);
+        const double ms = msSince(t0);
+        t.close();
+        return ms;
+    });
+    rows.push_back({n, "open (with its index)", open, "", 0, "", {}});
+
+    std::vector<double> firsts, switches, walks, counts;
+    for (int r = 0; r < runs; ++r) {
+        dbase::Table t;
+        t.open(dbf);
+        auto t0 = Clock::now();
+        filterOn(t, "Patients");
+        firsts.push_back(msSince(t0));
+        for (int c = 1; c <= 12; ++c) {
+            t0 = Clock::now();
+            filterOn(t, kCategories[c % 12]); // ends on Patients again
+            switches.push_back(msSince(t0));
+        }
+        std::vector<int> cols;
+        for (const char* c : kGridColumns)
+            cols.push_back(t.fieldIndex(c));
+        t0 = Clock::now();
+        std::size_t bytes = 0;
+        const std::size_t visible = t.visibleCount();
+        for (std::size_t row = 0; row < visible; ++row)
+            for (int c : cols)
+                bytes += t.valueAt(row, c).size();
+        walks.push_back(msSince(t0));
+        t0 = Clock::now();
+        std::size_t count = 0;
+        for (t.first(); !t.eof(); t.next())
+            ++count;
+        t.first();
+        counts.push_back(msSince(t0));
+        if (count != visible || bytes == 0)
+            std::cerr << "warning: count " << count << " != visible " << visible << "\n";
+        t.close();
+    }
+    rows.push_back({n, "first category filter after open", median(firsts), "(a)", floorA,
+                    "<= 1.5x (a)", within(1.5)});
+    rows.push_back({n, "further category switch", median(switches), "(a)", floorA,
+                    ">= 10x faster than (a)", within(0.1)});
+    rows.push_back({n, "walk Patients, 5 grid columns (valueAt)", median(walks), "(b)", floorB,
+                    "<= 2x (b)", within(2.0)});
+    rows.push_back(
+        {n, "count Patients list (first/next/eof)", median(counts), "(a)", floorA, "", {}});
+
+    // Changes go to a copy, so that the demo table can be reused.
+    const std::string work = copyTable(dbf, dir / ("work-" + std::to_string(n)));
+    {
+        dbase::Table t;
+        t.open(work);
+        filterOn(t, "Patients");
+        std::vector<double> posts, renames;
+        const int postRuns = std::max(runs, 9);
+        for (int r = 0; r < postRuns; ++r) {
+            const demo::DemoCard card = demo::makeCard(50000000ULL + r);
+            auto t0 = Clock::now();
+            t.insert();
+            for (const auto& [name, value] : card.values)
+                if (!value.empty())
+                    t.setValue(name, value);
+            t.post();
+            posts.push_back(msSince(t0));
+
+            t.moveToRow(t.visibleCount() / 2 + std::size_t(r) * 7);
+            t0 = Clock::now();
+            t.edit();
+            t.setValue("NOMADRESS", "RENOMMÉ " + std::to_string(r));
+            t.post();
+            renames.push_back(msSince(t0));
+        }
+        auto underMs = [](double ms, double) { return ms < 1.0; };
+        rows.push_back(
+            {n, "Post of a new card (index included)", median(posts), "", 0, "< 1 ms", underMs});
+        rows.push_back({n, "Post of a surname change", median(renames), "", 0, "< 1 ms", underMs});
+        const auto t0 = Clock::now();
+        t.emptyTable();
+        rows.push_back({n, "EmptyTable (on a copy, 1 run)", msSince(t0), "", 0, "", {}});
+        t.close();
+    }
+    fs::remove_all(dir / ("work-" + std::to_string(n)));
+}
+
+std::vector<std::uint64_t> parseSizes(const std::string& s) {
+    std::vector<std::uint64_t> v;
+    std::stringstream in(s);
+    std::string item;
+    while (std::getline(in, item, ','))
+        v.push_back(std::stoull(item));
+    return v;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::uint64_t> sizes = {100000, 1000000};
+    int runs = 5;
+    fs::path dir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--sizes" && i + 1 < argc)
+            sizes = parseSizes(argv[++i]);
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--dir" && i + 1 < argc)
+            dir = argv[++i];
+        else {
+            std::cerr << "usage: vorandel-bench [--sizes 100000,1000000] [--runs N] [--dir DIR]\n";
+            return 2;
+        }
+    }
+    bool temporary = false;
+    if (dir.empty()) {
+        dir = fs::temp_directory_path() / ("vorandel-bench-" + std::to_string(getpid()));
+        temporary = true;
+    }
+    fs::create_directories(dir);
+    try {
+        std::vector<Row> rows;
+        std::string memory;
+        long anonKb = -1;
+        for (std::uint64_t n : sizes) {
+            benchSize(n, runs, dir, rows);
+            if (n == sizes.back()) {
+                // What the program holds with the largest table open on the Patients tab.
+                dbase::Table t;
+                t.open((dir / ("cards-" + std::to_string(n)) / "vorandel.dbf").string());
+                filterOn(t, "Patients");
+                for (std::size_t row = 0; row < t.visibleCount(); ++row)
+                    (void)t.valueAt(row, 1);
+                memory = memoryLine();
+                anonKb = anonymousKb();
+            }
+        }
+        std::printf("Vorandel engine benchmark: median of %d runs (Post: of max(runs, 9)), page "
+                    "cache warm.\n",
+                    runs);
+        std::printf("Floor (b) keeps the raw Windows-1252 bytes, trailing blanks trimmed (no "
+                    "UTF-8 decoding).\n\n");
+        printRows(rows);
+        std::printf("\nPrivate memory with the %llu-card table open on Patients: %s\n",
+                    static_cast<unsigned long long>(sizes.back()), memory.c_str());
+        std::printf("Target: Anonymous < 200 MB at 1 000 000 cards: %s\n",
+                    anonKb < 0 ? "unknown" : (anonKb < 200 * 1024 ? "met" : "MISSED"));
+    } catch (const std::exception& e) {
+        std::cerr << "vorandel-bench: " << e.what() << "\n";
+        return 1;
+    }
+    if (temporary)
+        fs::remove_all(dir);
+    return 0;
+}
