@@ -93,6 +93,8 @@ int TTblToHtml::sizeAttribute() const {
 }
 
 void TTblToHtml::WriteHtml() {
+    if (!DataSource)
+        throw Error("Missing DataSource property.");
     GridDataSet& data = *DataSource;
     if (!data.isActive())
         throw Error(closedDataSet);

@@ -31,6 +31,7 @@ public:
     int PixelsPerInch = 0;
 
     // Writes the page, replacing Filename whole; afterwards the last row is the current one.
+    // Rows are read without moving the current row; the window repaints between batches of rows.
     // Errors (vorandel::Error): the French input/output texts ("Accès au fichier refusé"...);
     // an older file stays as it was.
     void WriteHtml();
