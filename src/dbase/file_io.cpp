@@ -159,15 +159,42 @@ void File::sync() {
         fail("Impossible d'écrire dans le fichier", path_, errno);
 }
 
-void File::lockForWrite() {
+namespace {
+
+constexpr off_t kWriteLockByte = off_t(1) << 38;
+constexpr off_t kPresenceByte = kWriteLockByte + 1;
+
+// Open-file-description locks: per File, not per process, so two tables of one process exclude
+// each other like two processes do.
+bool ofdLock(int fd, short type, off_t at, bool wait) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = at;
+    fl.l_len = 1;
     int r;
     do {
-        r = ::flock(fd_, LOCK_EX);
-    } while (r != 0 && errno == EINTR);
+        r = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
+    } while (r != 0 && errno == EINTR && wait);
+    return r == 0;
 }
 
+} // namespace
+
+void File::lockForWrite() {
+    ofdLock(fd_, F_WRLCK, kWriteLockByte, true);
+}
 void File::unlock() {
-    ::flock(fd_, LOCK_UN);
+    ofdLock(fd_, F_UNLCK, kWriteLockByte, false);
+}
+void File::holdPresence() {
+    ofdLock(fd_, F_RDLCK, kPresenceByte, false);
+}
+bool File::tryPresenceExclusive() {
+    return ofdLock(fd_, F_WRLCK, kPresenceByte, false);
+}
+void File::releasePresenceExclusive() {
+    ofdLock(fd_, F_RDLCK, kPresenceByte, false);
 }
 
 Mapping::~Mapping() {

@@ -35,9 +35,14 @@ public:
     void truncate(std::uint64_t size);
     void sync(); // data (and the size) reach the disk before later writes
 
-    // Advisory whole-file lock between writers of our own program; never blocks readers.
+    // Advisory locks among instances of our own program, on bytes far past any data, so that
+    // they never block a reader or another program. Write: one writer at a time (waits).
+    // Presence: held while a table is open; exclusive only when no other instance has it.
     void lockForWrite();
     void unlock();
+    void holdPresence();
+    bool tryPresenceExclusive(); // back to shared with releasePresenceExclusive()
+    void releasePresenceExclusive();
 
     int fd() const { return fd_; }
 

@@ -267,6 +267,14 @@ void Table::emptyTable() {
     d->requireOpen();
     d->requireWritable();
     d->cancel();
+    // Another instance reading the mapped records would die if the file were cut under it.
+    if (!d->dbf.tryPresenceExclusive())
+        throw Error("La table « " + d->path +
+                    " » est ouverte par un autre programme : impossible de la vider");
+    struct Shared {
+        File& f;
+        ~Shared() { f.releasePresenceExclusive(); }
+    } shared{d->dbf};
     {
         WriteLock lock(d->dbf);
         d->layout.recordCount = 0;

@@ -91,6 +91,7 @@ struct Table::Impl {
     }
     bool keyLess(std::string_view ka, std::uint32_t ra, std::string_view kb,
                  std::uint32_t rb) const;
+    void checkNotShrunk() const; // before reading the mapping in bulk
     void ensureDeleted();
     ColumnCache& ensureColumn(int field);
     bool passes(std::uint32_t recno) const; // caches loaded

@@ -79,6 +79,7 @@ void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag) 
     path = dbfPath;
     tag = indexTag;
     dbf = openPreferWrite(dbfPath); // read-only copies and media still open, for reading
+    dbf.holdPresence();
     layout = DbfLayout{};
     readLayout();
     defs.clear();

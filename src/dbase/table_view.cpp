@@ -17,9 +17,19 @@ bool Table::Impl::keyLess(std::string_view ka, std::uint32_t ra, std::string_vie
     return ra < rb;
 }
 
+void Table::Impl::checkNotShrunk() const {
+    // Reading mapped pages past a cut-down end would kill the process.
+    const std::uint64_t needed =
+        layout.headerLength + static_cast<std::uint64_t>(layout.recordCount) * layout.recordLength;
+    if (dbf.size() < needed)
+        throw Error("La table « " + path +
+                    " » a été raccourcie par un autre programme : rafraîchissez-la");
+}
+
 void Table::Impl::ensureDeleted() {
     if (deletedLoaded)
         return;
+    checkNotShrunk();
     deleted.resize(layout.recordCount);
     for (std::uint32_t r = 1; r <= layout.recordCount; ++r)
         deleted[r - 1] = record(r)[0] == '*';
@@ -30,6 +40,7 @@ ColumnCache& Table::Impl::ensureColumn(int field) {
     auto it = columns.find(field);
     if (it != columns.end())
         return it->second;
+    checkNotShrunk();
     ColumnCache& c = columns[field];
     c.reserve(layout.recordCount);
     const bool fillDeleted = !deletedLoaded;

@@ -59,6 +59,7 @@ private slots:
     void refreshEndsPendingRecord();
     void refreshSeesOtherWriter();
     void emptyTable();
+    void emptyRefusedWhileOpenElsewhere();
 };
 
 void TestTableView::orderIsSurnameCollation() {
@@ -540,6 +541,35 @@ void TestTableView::emptyTable() {
     mdx.close();
     t.open(path);
     QCOMPARE(visibleNames(t), (std::vector<std::string>{"Après"}));
+}
+
+// Cutting the file under another open instance would crash it: refused until it closes.
+void TestTableView::emptyRefusedWhileOpenElsewhere() {
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    Table t;
+    openFilled(dir, t, "PPPPPP");
+    {
+        Table other;
+        other.open(path);
+        try {
+            t.emptyTable();
+            QFAIL("emptied under another reader");
+        } catch (const vorandel::Error& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains("est ouverte par un autre programme"),
+                     e.what());
+        }
+        QCOMPARE(other.visibleCount(), std::size_t(6));
+        other.last();
+        QCOMPARE(other.value("NOMADRESS"), std::string("Fabre"));
+        addCard(t, "Encore", "Patients"); // writing still works for both
+        addCard(other, "Aussi", "Patients");
+    }
+    QCOMPARE(t.physicalRecordCount(), 7u);
+    t.emptyTable();
+    QCOMPARE(t.physicalRecordCount(), 0u);
+    t.refresh();
+    QVERIFY(t.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTableView)
