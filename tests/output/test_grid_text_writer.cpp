@@ -6,6 +6,7 @@
 #include "output/grid_text_writer.h"
 #include "platform/clipboard.h"
 
+#include "memory_data_set.h"
 #include "output_fixture.h"
 
 #include <QDir>
@@ -21,32 +22,6 @@ using namespace vorandel;
 using namespace vorandel::output;
 
 namespace {
-
-class MemoryDataSet : public GridDataSet {
-public:
-    QStringList fields;
-    QList<QStringList> rows;
-    bool active = true;
-    int failAtRow = -1;
-    int current = 0;
-
-    bool isActive() const override { return active; }
-    int fieldCount() const override { return int(fields.size()); }
-    QString fieldName(int field) const override { return fields.at(field); }
-    int fieldIndex(const QString& name) const override {
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            if (fields[i].compare(name, Qt::CaseInsensitive) == 0)
-                return int(i);
-        return -1;
-    }
-    int rowCount() const override { return int(rows.size()); }
-    void appendCell(int row, int field, std::string& out) const override {
-        if (row == failAtRow)
-            throw Error("lecture impossible");
-        appendCp1252(out, rows.at(row).at(field));
-    }
-    void moveToRow(int row) override { current = row; }
-};
 
 QString errorOf(const std::function<void()>& f) {
     try {
@@ -65,7 +40,7 @@ class TestGridTextWriter : public QObject {
 private slots:
     void init() {
         QVERIFY(dir_.isValid());
-        data_ = MemoryDataSet();
+        data_ = testing::MemoryDataSet();
         data_.fields = {QStringLiteral("CODE"), QStringLiteral("VILLE")};
         data_.rows = {{QStringLiteral("86200"), QStringLiteral("Loudun")},
                       {QStringLiteral("75001"), QStringLiteral("Paris")}};
@@ -225,7 +200,7 @@ private slots:
 
 private:
     QTemporaryDir dir_;
-    MemoryDataSet data_;
+    testing::MemoryDataSet data_;
     GridDataSource source_;
     GridTextWriter writer_;
     QString target_;

@@ -5,12 +5,15 @@
 #include "output/list_exports.h"
 #include "output/tbl_to_html.h"
 
+#include "memory_data_set.h"
 #include "output_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -277,6 +280,48 @@ private slots:
                      "Impossible d'effectuer cette opération sur un ensemble de données fermé"));
         QVERIFY(!QFile::exists(f.file(QStringLiteral("Patients.htm"))));
         QVERIFY(f.prompts.shown().isEmpty());
+    }
+
+    // Over a data set of another table: the window repaints between batches of rows, the last
+    // row ends current.
+    void longListOverAnotherDataSet() {
+        QTemporaryDir dir;
+        testing::MemoryDataSet data;
+        data.fields = {QStringLiteral("CODE"), QStringLiteral("VILLE")};
+        QByteArray rows;
+        for (int i = 0; i < 10000; ++i) {
+            data.rows.append({QString::number(i), i % 2 ? QString() : QStringLiteral("Niort")});
+            rows += "<tr>\r\n" + cell(QByteArray::number(i)) + cell(i % 2 ? "&nbsp;" : "Niort") +
+                    "</tr>\r\n";
+        }
+        output::TTblToHtml html(data);
+        html.PixelsPerInch = 96;
+        html.Titre = QStringLiteral("Villes");
+        html.Filename = dir.filePath(QStringLiteral("Villes.htm"));
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(0);
+        html.WriteHtml();
+        QVERIFY(ticks > 0);
+        QCOMPARE(data.current, 9999);
+        QCOMPARE(testing::readFile(html.Filename), pageStart("Villes") + rows + pageEnd);
+    }
+
+    // A failure of the data set part-way ends the export with its own text; the older page stays.
+    void readFailureKeepsOlderPage() {
+        QTemporaryDir dir;
+        testing::MemoryDataSet data;
+        data.fields = {QStringLiteral("CODE")};
+        for (int i = 0; i < 3; ++i)
+            data.rows.append({QString::number(i)});
+        data.failAtRow = 2;
+        output::TTblToHtml html(data);
+        html.Filename = dir.filePath(QStringLiteral("Villes.htm"));
+        testing::writeFile(html.Filename, "older page");
+        QCOMPARE(errorOf([&] { html.WriteHtml(); }), QStringLiteral("lecture impossible"));
+        QCOMPARE(testing::readFile(html.Filename), QByteArray("older page"));
+        QCOMPARE(data.current, 0);
     }
 
     void sizeAttribute_data() {
