@@ -87,12 +87,16 @@ const char* codePageName(CodePage cp) {
 
 void appendDecoded(CodePage cp, std::string_view bytes, std::string& out) {
     const char16_t* t = tableOf(cp);
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80)
-            out.push_back(ch);
-        else
-            appendUtf8(t[b], out);
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t run = i;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
+            ++run;
+        out.append(bytes.data() + i, run - i); // ASCII runs as they are
+        if (run == bytes.size())
+            break;
+        appendUtf8(t[static_cast<unsigned char>(bytes[run])], out);
+        i = run + 1;
     }
 }
 

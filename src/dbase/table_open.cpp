@@ -134,7 +134,14 @@ void Table::Impl::setUpOrder(bool allowRebuild) {
             sortInMemory();
             return;
         }
-        rebuildIndex();
+        try {
+            rebuildIndex();
+        } catch (const Error&) {
+            // No index we can write (full disk, a key too long for one): browse in memory.
+            mdx.close();
+            sortInMemory();
+            return;
+        }
     }
     order = mdx.walk();
     if (order.size() != layout.recordCount) { // quickCheck vouched for this; stay safe anyway
@@ -225,6 +232,11 @@ void Table::Impl::catchUpWithDisk() {
 
 void Table::Impl::writeHeaderCount() {
     dbf.write(1, headerCountBytes(layout.recordCount, layout.headerLength, layout.recordLength));
+    if ((layout.flags & 1) && !useMdx) {
+        // An index we do not keep up to date must not be trusted by the next reader.
+        layout.flags &= static_cast<std::uint8_t>(~1u);
+        dbf.write(28, std::string(1, static_cast<char>(layout.flags)));
+    }
 }
 
 void Table::Impl::dropIndex(const std::string& why) {
