@@ -35,14 +35,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double bestMs(int runs, const std::function<void()>& f) {
+struct Timing {
+    double first = 0; // the first run: the engine's caches cold
     double best = 1e300;
+};
+
+Timing measure(int runs, const std::function<void()>& f) {
+    Timing t;
     for (int i = 0; i < runs; ++i) {
         const auto t0 = Clock::now();
         f();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (i == 0)
+            t.first = ms;
+        t.best = std::min(t.best, ms);
     }
-    return best;
+    return t;
 }
 
 std::string_view trimRight(const char* p, std::size_t n) {
@@ -142,18 +150,25 @@ int main(int argc, char** argv) {
     const int runs = 5;
     std::string floorText;
     std::size_t floorRows = 0;
-    const double floorMs =
-        bestMs(runs, [&] { floorRows = scanFloor(dbf.toStdString(), floorText); });
-    const double txtMs = bestMs(runs, [&] { grid.SaveGridToFile(txt); });
-    const double htmlMs = bestMs(runs, [&] { html.WriteHtml(); });
+    // The list's own walk first, so that its first run meets cold caches of the engine.
+    const Timing txtMs = measure(runs, [&] { grid.SaveGridToFile(txt); });
+    const Timing htmlMs = measure(runs, [&] { html.WriteHtml(); });
+    const Timing floorMs =
+        measure(runs, [&] { floorRows = scanFloor(dbf.toStdString(), floorText); });
 
-    std::printf("Patients list: %d cards of %llu (floor scan found %zu)\n", table.count(),
-                static_cast<unsigned long long>(cards), floorRows);
-    std::printf("floor (b), mmap scan of 5 columns into memory: %8.1f ms  %zu bytes\n", floorMs,
-                floorText.size());
-    std::printf(".txt save (SaveGridToFile):                  %8.1f ms  %lld bytes  %.2f x b\n",
-                txtMs, static_cast<long long>(QFileInfo(txt).size()), txtMs / floorMs);
-    std::printf("HTML page (WriteHtml, 25 fields):            %8.1f ms  %lld bytes  %.2f x b\n",
-                htmlMs, static_cast<long long>(QFileInfo(html.Filename).size()), htmlMs / floorMs);
+    std::printf(
+        "Patients list: %d cards of %llu (floor scan found %zu); best of %d runs, first run "
+        "in brackets\n",
+        table.count(), static_cast<unsigned long long>(cards), floorRows, runs);
+    std::printf("floor (b), mmap scan of 5 columns into memory: %8.1f ms (%6.1f)  %zu bytes\n",
+                floorMs.best, floorMs.first, floorText.size());
+    std::printf(
+        ".txt save (SaveGridToFile):                  %8.1f ms (%6.1f)  %lld bytes  %.2f x b\n",
+        txtMs.best, txtMs.first, static_cast<long long>(QFileInfo(txt).size()),
+        txtMs.best / floorMs.best);
+    std::printf(
+        "HTML page (WriteHtml, 25 fields):            %8.1f ms (%6.1f)  %lld bytes  %.2f x b\n",
+        htmlMs.best, htmlMs.first, static_cast<long long>(QFileInfo(html.Filename).size()),
+        htmlMs.best / floorMs.best);
     return 0;
 }
