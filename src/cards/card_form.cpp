@@ -152,8 +152,9 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
     for (const QString& field : annexOrder) {
         QWidget* box = field == QLatin1String("HOMEDRESS") ? static_cast<QWidget*>(funds)
                                                            : memos_.value(field);
-        QLabel* text = field == QLatin1String("HOMEDRESS") ? funding : labels_.value(field);
-        annexes->addWidget(text, r, 0, Qt::AlignLeft | Qt::AlignTop);
+        const bool memo = field != QLatin1String("HOMEDRESS");
+        QLabel* text = memo ? labels_.value(field) : funding;
+        annexes->addWidget(text, r, 0, Qt::AlignLeft | (memo ? Qt::AlignTop : Qt::AlignVCenter));
         annexes->addWidget(box, r, 1);
         ++r;
     }
