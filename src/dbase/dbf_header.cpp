@@ -188,7 +188,17 @@ DbfLayout parseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
         bad(path, "la table n'a aucun champ");
     if (offset > 0xFFFF)
         bad(path, "enregistrements trop longs");
+    // Some writers get the header's record length wrong (one short, for instance). Trust
+    // the header only when it is at least the fields' sum and the file size bears it out.
     t.recordLength = static_cast<std::uint16_t>(offset);
+    if (t.headerRecordLength > offset) {
+        const auto explains = [&](std::uint64_t stride) {
+            const std::uint64_t end = t.headerLength + stride * t.headerCount;
+            return end == fileSize || end + 1 == fileSize;
+        };
+        if (explains(t.headerRecordLength) && !explains(static_cast<std::uint64_t>(offset)))
+            t.recordLength = t.headerRecordLength;
+    }
     if (t.memoKind == MemoKind::None && t.hasMemoFields())
         t.memoKind = MemoKind::DBase4; // 0x03 tables that still hold memo fields
 

@@ -27,7 +27,7 @@ struct DbfLayout {
     std::uint32_t headerCount = 0;
     std::uint32_t recordCount = 0; // the smaller of the header count and what the size holds
     std::uint16_t headerLength = 0;
-    std::uint16_t recordLength = 0;       // 1 + the field lengths
+    std::uint16_t recordLength = 0;       // the stride: 1 + the field lengths, or padded
     std::uint16_t headerRecordLength = 0; // as the header says (some writers get it wrong)
     std::vector<FieldLayout> fields;
     MemoKind memoKind = MemoKind::None;

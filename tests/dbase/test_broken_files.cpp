@@ -40,6 +40,8 @@ private slots:
     void refusedAtRead();
     void recovered_data();
     void recovered();
+    void recordStride_data();
+    void recordStride();
     void unreadableIndexRebuilt();
     void staleIndexRebuilt();
     void indexFlagOffRebuilds();
@@ -160,6 +162,36 @@ void TestBrokenFiles::recovered() {
     QCOMPARE(quint32(quint8(dbf[4])), 3u);
     t.open(path);
     QCOMPARE(visibleNames(t), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+}
+
+void TestBrokenFiles::recordStride_data() {
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<int>("stride");
+    QTest::newRow("one short") << "stride-one-short" << 21;
+    QTest::newRow("padded") << "stride-padded" << 23;
+}
+
+void TestBrokenFiles::recordStride() {
+    QFETCH(QString, base);
+    QFETCH(int, stride);
+    QTemporaryDir dir;
+    const std::string path = copyBroken(dir, base);
+    Table t;
+    t.open(path);
+    QCOMPARE(t.physicalRecordCount(), 2u);
+    QCOMPARE(t.valueAt(0, 1), std::string("Metz"));
+    QCOMPARE(t.valueAt(1, 0), std::string("Beta"));
+    QCOMPARE(t.valueAt(1, 1), std::string("Lyon"));
+    t.insert();
+    t.setValue("NOMADRESS", "Gamma");
+    t.post();
+    t.close();
+    const QByteArray dbf = readAll(path);
+    QCOMPARE(quint8(dbf[10]) | (quint8(dbf[11]) << 8), stride); // the header now says the stride
+    QCOMPARE(dbf.size(), 97 + 3 * stride + 1);
+    t.open(path);
+    QCOMPARE(t.valueAt(2, 0), std::string("Gamma"));
+    QCOMPARE(t.valueAt(1, 1), std::string("Lyon"));
 }
 
 void TestBrokenFiles::unreadableIndexRebuilt() {

@@ -76,3 +76,10 @@ write("memo-pointer-not-a-number.dbt", GOOD_DBT)
 write("index-not-mdx.dbf", header(flags=1) + record(b"Beta", b"         1") + record(b"Alpha") + b"\x1a")
 write("index-not-mdx.dbt", GOOD_DBT)
 write("index-not-mdx.mdx", b"not a dBase IV index" * 40)
+# Record lengths in the header that disagree with the fields: one short (the real stride is
+# the fields' sum), or padded (the file size bears the header out).
+PLAIN = [("NOMADRESS", "C", 10), ("VILLE", "C", 10)]
+write("stride-one-short.dbf", header(version=0x03, fields=PLAIN, rlen=20, ldid=0)
+      + b" Alpha     Metz      " + b" Beta      Lyon      " + b"\x1a")
+write("stride-padded.dbf", header(version=0x03, fields=PLAIN, rlen=23, ldid=0)
+      + b" Alpha     Metz      \0\0" + b" Beta      Lyon      \0\0" + b"\x1a")
