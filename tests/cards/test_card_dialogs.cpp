@@ -17,6 +17,7 @@
 #include <QTabWidget>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace vorandel;
@@ -451,18 +452,17 @@ void TestCardDialogs::postingErrorInEditKeepsTheDialogOpen() {
     TForm6 form6(f.table, f.seams);
     form6.show();
     testing::typeText(form6.form().edit("PRENADRESS"), QStringLiteral("ien"));
+    form6.form().memo("REMADRESS")->setPlainText(QStringLiteral("Vit seul"));
 
-    {
-        // Another program empties the table: the card being edited no longer exists.
-        dbase::Table other;
-        other.open(f.tablePath().toStdString());
-        other.emptyTable();
-        other.close();
-    }
+    // The memo file cannot grow: writing the memo's block fails.
+    std::optional<FileSizeLimit> limit;
+    limit.emplace(rlim_t(QFileInfo(f.dir.filePath("vorandel.dbt")).size()));
     QVERIFY_THROWS_EXCEPTION(Error, form6.Button1Click());
     QVERIFY(form6.isVisible());
     QCOMPARE(f.table.state(), State::Edit);
+    limit.reset();
     QCOMPARE(form6.form().edit("PRENADRESS")->text(), QStringLiteral("Lucien"));
+    QCOMPARE(f.table.fieldValue("REMADRESS"), QStringLiteral("Vit seul"));
 
     form6.Button2Click();
     QVERIFY(!form6.isVisible());
