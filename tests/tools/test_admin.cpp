@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -113,7 +114,8 @@ void AdminTest::createMakesAnEmptyConsistentTable() {
         QVERIFY2(QFile::exists(folder + "/vorandel." + ext), ext);
     const RunResult check = admin({QStringLiteral("check"), folder});
     QVERIFY2(check.exitCode == 0, qPrintable(check.describe()));
-    QVERIFY(QString::fromUtf8(check.out).contains(QStringLiteral("Table cohérente : 0 fiches")));
+    QVERIFY(QString::fromUtf8(check.out).contains(
+        QStringLiteral("Table cohérente : 0 fiche dont 0 supprimée, 0 clé dans")));
     const RunResult dump = admin({QStringLiteral("dump"), folder});
     QCOMPARE(dump.exitCode, 0);
     QVERIFY(dump.out.isEmpty());
@@ -432,26 +434,33 @@ void AdminTest::reindexRepairsADamagedIndex() {
     QCOMPARE(admin({QStringLiteral("check"), dir.path()}).exitCode, 0);
 }
 
+QString tdbfFixtures() {
+    return QStringLiteral(VORANDEL_SHARED_FIXTURES) + "/tdbf-fpc/";
+}
+
 void AdminTest::sharedFixturesPassCheck_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("records");
-    QTest::newRow("cards4_we") << "cards4_we" << 40;
-    QTest::newRow("cards4_us") << "cards4_us" << 40;
-    QTest::newRow("big4_we") << "big4_we" << 400;
+    // Every dBase IV table with a production index that TDbf wrote.
+    const QStringList indexes =
+        QDir(tdbfFixtures()).entryList({QStringLiteral("*.mdx")}, QDir::Files, QDir::Name);
+    for (const QString& mdx : indexes)
+        QTest::newRow(qPrintable(mdx)) << QFileInfo(mdx).completeBaseName();
+    if (indexes.isEmpty())
+        QTest::newRow("no fixtures") << QString();
 }
 
 void AdminTest::sharedFixturesPassCheck() {
     QFETCH(QString, name);
-    QFETCH(int, records);
-    const QString source = QStringLiteral(VORANDEL_SHARED_FIXTURES) + "/tdbf-fpc/";
-    if (!QFile::exists(source + name + ".dbf"))
+    if (name.isEmpty())
         QSKIP("the shared dBase fixtures are not here");
     QTemporaryDir dir;
     for (const char* ext : {".dbf", ".dbt", ".mdx"}) {
         const QString copy = dir.filePath(name + ext);
-        QVERIFY(QFile::copy(source + name + ext, copy));
+        QVERIFY(QFile::copy(tdbfFixtures() + name + ext, copy));
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     }
+    const std::uint32_t records = dbfLayout(readAll(dir.filePath(name + ".dbf"))).records;
+    QVERIFY(records > 0);
     const RunResult r = admin({QStringLiteral("check"), dir.filePath(name + ".dbf")});
     QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
     QVERIFY2(QString::fromUtf8(r.out).contains(

@@ -33,15 +33,22 @@ void makeFolder(const std::string& dir) {
         throw Error("Impossible de créer le dossier " + dir);
 }
 
+// French plural: 0 and 1 take the singular.
+std::string count(std::uint64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n <= 1 ? one : many);
+}
+
 void printCheck(const CheckResult& r, std::ostream& out) {
     for (const auto& note : r.notes)
         out << "Remarque : " << note << ".\n";
     if (r.consistent()) {
-        out << "Table cohérente : " << r.records << " fiches dont " << r.deleted << " supprimées, "
-            << r.indexKeys << " clés dans l'index.\n";
+        out << "Table cohérente : " << count(r.records, "fiche", "fiches") << " dont "
+            << count(r.deleted, "supprimée", "supprimées") << ", "
+            << count(r.indexKeys, "clé", "clés") << " dans l'index.\n";
         return;
     }
-    out << "Table incohérente (" << r.problems.size() << " problèmes relevés) :\n";
+    out << "Table incohérente (" << count(r.problems.size(), "problème relevé", "problèmes relevés")
+        << ") :\n";
     for (const auto& p : r.problems)
         out << "  - " << p << ".\n";
 }

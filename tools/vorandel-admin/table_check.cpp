@@ -28,7 +28,8 @@ void ProblemList::finish() {
     for (const auto& [kind, n] : counts_)
         if (n > 10)
             r_.problems.push_back("… et " + std::to_string(n - 10) +
-                                  " autres problèmes du même genre (" + kind + ")");
+                                  (n == 11 ? " autre problème" : " autres problèmes") +
+                                  " du même genre (" + kind + ")");
 }
 
 std::uint16_t le16(const unsigned char* p) {
