@@ -1,18 +1,12 @@
 #pragma once
 
-// The main window's export commands over the visible list of the card table.
-//
-//   ListExports exports(cardTable, seams);              // once, beside the main window
-//   "Edition" > " Convertir la table     " > " Format TXT         "  exports.saveList(category,
-//   ".txt")
-//                                          > " Format RTF    "       exports.saveList(category,
-//                                          ".rtf") > " Format DOC" exports.saveList(category,
-//                                          ".doc")
-//   "Edition" > " Copier la table" (Ctrl+C), tool button " Copier "   exports.copyList()
-//   "Edition" > " Exporter au  format HTML" (Ctrl+H)     exports.exportHtml(category, EditListe)
-//
+// The main window's export commands over the visible list of the card table. One ListExports
+// lives beside the main window; its menu items call:
+//   " Format TXT         ", " Format RTF    ", " Format DOC"   saveList(category, ".txt" / ...)
+//   " Copier la table" (Ctrl+C) and the tool button " Copier "   copyList()
+//   " Exporter au  format HTML" (Ctrl+H)                         exportHtml(category, EditListe)
 // category is the active tab's category name ("Médecins"), EditListe its list label (médecins).
-// Errors are vorandel::Error, left to the event-loop handler; the information box of a command is
+// Errors are vorandel::Error, left to the event-loop handler; a command's information box is
 // shown only once its file was written.
 
 #include "output/card_table_grid_data.h"
