@@ -124,13 +124,22 @@ void Table::Impl::post() {
         std::string bytes = buffer;
         bytes.push_back('\x1A');
         dbf.write(at, bytes);
+        // Counted only once the header says so: a failed header write leaves the record past
+        // the count, where a retry writes it again instead of adding a second copy.
+        const std::uint32_t before = layout.recordCount;
         layout.recordCount = recno;
+        try {
+            writeHeaderCount();
+        } catch (...) {
+            layout.recordCount = before;
+            throw;
+        }
         if (at + bytes.size() > map.size())
             map.map(dbf, (at + bytes.size()) + (at + bytes.size()) / 8 + (std::uint64_t(4) << 20));
     } else {
         dbf.write(at, buffer);
+        writeHeaderCount();
     }
-    writeHeaderCount();
 
     // In-memory lists follow the file.
     state = TableState::Browse;
@@ -244,8 +253,12 @@ void Table::deleteCurrent() {
     }
     d->ensureDeleted();
     d->deleted[r - 1] = 1;
-    d->viewRemove(r);
-    d->land(r); // the next card, or the one before at the end of the list
+    if (d->viewValid) {
+        d->viewRemove(r);
+        d->land(r); // the next card, or the one before at the end of the list
+    } else {
+        d->invalidateView(r);
+    }
 }
 
 void Table::refresh() {
