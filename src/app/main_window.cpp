@@ -277,7 +277,7 @@ void TForm3::Copier1Click() {
 }
 
 void TForm3::Convertirlefichier1Click() {
-    exports_->exportHtml(activeCategory(), EditListe(), grids_[0]->font());
+    exports_->exportHtml(activeCategory(), EditListe());
 }
 
 void TForm3::openPickList(QDialog* dialog) {
