@@ -60,6 +60,7 @@ private slots:
     void refreshSeesOtherWriter();
     void emptyTable();
     void emptyRefusedWhileOpenElsewhere();
+    void switchedFiltersFollowEdits();
 };
 
 void TestTableView::orderIsSurnameCollation() {
@@ -569,6 +570,32 @@ void TestTableView::emptyRefusedWhileOpenElsewhere() {
     t.emptyTable();
     QCOMPARE(t.physicalRecordCount(), 0u);
     t.refresh();
+    QVERIFY(t.isEmpty());
+}
+
+// Filters switched back and forth on one field see every post and delete made in between.
+void TestTableView::switchedFiltersFollowEdits() {
+    QTemporaryDir dir;
+    Table t;
+    openFilled(dir, t, "PMPMPM");
+    const auto show = [&](const char* category) {
+        t.setFilter(filterExpression("TYPEADRESS", category));
+        t.setFiltered(true);
+        return visibleNames(t);
+    };
+    QCOMPARE(show("Patients"), (std::vector<std::string>{"Aubert", "Colin", "Etienne"}));
+    QCOMPARE(show("Médecins"), (std::vector<std::string>{"Bernard", "Dupont", "Fabre"}));
+    t.first();
+    t.edit();
+    t.setValue("TYPEADRESS", "Nouvelle"); // a value no record had
+    t.post();
+    addCard(t, "Gérard", "Nouvelle");
+    QCOMPARE(show("Patients"), (std::vector<std::string>{"Aubert", "Colin", "Etienne"}));
+    QCOMPARE(show("Nouvelle"), (std::vector<std::string>{"Bernard", "Gérard"}));
+    t.deleteCurrent();
+    QCOMPARE(show("Médecins"), (std::vector<std::string>{"Dupont", "Fabre"}));
+    QCOMPARE(show("Nouvelle"), (std::vector<std::string>{"Bernard"}));
+    t.setFilter(filterExpression("NOMADRESS", "Gérard")); // deleted: on no list
     QVERIFY(t.isEmpty());
 }
 
