@@ -340,7 +340,7 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
         {n, "count Patients list (first/next/eof)", median(counts), "(a)", floorA, "", {}});
 
     // Changes go to a copy, so that the demo table can be reused.
-    const std::string work = copyTable(dbf, dir / ("work-" + std::to_string(n)));
+    const std::string work = copyTable(dbf, dir / ("copy-" + std::to_string(n)));
     {
         dbase::Table t;
         t.open(work);
@@ -373,7 +373,7 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
         rows.push_back({n, "EmptyTable (on a copy, 1 run)", msSince(t0), "", 0, "", {}});
         t.close();
     }
-    fs::remove_all(dir / ("work-" + std::to_string(n)));
+    fs::remove_all(dir / ("copy-" + std::to_string(n)));
 }
 
 std::vector<std::uint64_t> parseSizes(const std::string& s) {
