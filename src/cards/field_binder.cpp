@@ -2,6 +2,7 @@
 
 #include "app/card_table.h"
 #include "cards/radio_group.h"
+#include "dbase/codepage.h"
 #include "dbase/table.h"
 #include "platform/prompts.h"
 
@@ -109,10 +110,13 @@ QWidget* FieldBinder::boxOf(const QString& field) const {
     return nullptr;
 }
 
-QString FieldBinder::refusalText(const QString& character) {
+QString FieldBinder::refusalText(const QString& character) const {
+    const dbase::CodePage cp = dbase::codePageOf(table_.engine().languageDriver());
+    const QString set =
+        cp == dbase::CodePage::Cp850 ? QStringLiteral("DOS 850") : QStringLiteral("Windows-1252");
     return QStringLiteral("Le caractère « %1 » ne peut pas être enregistré dans la fiche : "
-                          "le fichier n'accepte que les caractères du jeu Windows-1252")
-        .arg(character);
+                          "le fichier n'accepte que les caractères du jeu %2")
+        .arg(character, set);
 }
 
 FieldBinder::Binding* FieldBinder::find(QWidget* box) {

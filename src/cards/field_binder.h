@@ -47,8 +47,8 @@ public:
     QString fieldOf(const QWidget* box) const;
     QWidget* boxOf(const QString& field) const;
 
-    // The French text refusing a character the table cannot store.
-    static QString refusalText(const QString& character);
+    // The French text refusing a character the table's code page cannot hold.
+    QString refusalText(const QString& character) const;
 
 private:
     enum class Kind { Line, Combo, Memo, Radio };
