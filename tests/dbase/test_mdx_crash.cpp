@@ -43,7 +43,7 @@ struct Outcome {
     bool complete = false; // the file holds exactly the intended entries
 };
 
-Outcome inspect(const std::string& path, std::uint32_t recordCount,
+Outcome examine(const std::string& path, std::uint32_t recordCount,
                 const std::vector<std::uint32_t>& intended) {
     Outcome o;
     MdxIndex idx;
@@ -136,7 +136,7 @@ void TestMdxCrash::crashDuringChange() {
                 }
                 mdx::writesUntilSimulatedCrash = -1;
             }
-            const Outcome o = inspect(path, recordCount, intended);
+            const Outcome o = examine(path, recordCount, intended);
             if (!crashed) {
                 QVERIFY(o.complete);
                 break;
