@@ -38,6 +38,7 @@ struct Table::Impl {
     // Order of all records (deleted ones included) and the rank of each record in it.
     std::vector<std::uint32_t> order;
     std::vector<std::uint32_t> rank; // rank[recno - 1]
+    static constexpr std::uint32_t kNoRank = 0xFFFFFFFF;
     std::vector<std::uint8_t> deleted;
     bool deletedLoaded = false;
     std::map<int, ColumnCache> columns;
@@ -67,6 +68,7 @@ struct Table::Impl {
     void load(const std::string& dbfPath, const std::string& indexTag);
     void readLayout();                  // header, mapping, record count
     void setUpOrder(bool allowRebuild); // index or in-memory order
+    bool takeOrder(); // order from the index: a permutation of the records? then ranks
     void rebuildIndex();
     void sortInMemory();
     void resetCaches();

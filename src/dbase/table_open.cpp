@@ -118,11 +118,14 @@ void Table::Impl::setUpOrder(bool allowRebuild) {
     }
     if (mdxPath.empty())
         mdxPath = companionName(path, ".mdx");
+    // The index is trusted when it opens (its own checks: layout, tree, key order) and its
+    // walk holds every record exactly once.
     bool sound = false;
     if ((layout.flags & 1) && fileExists(mdxPath)) {
         try {
             mdx.open(mdxPath, layout.languageDriver, tag, defs[keyField].length);
-            sound = mdx.quickCheck(layout.recordCount).empty();
+            order = mdx.walk();
+            sound = takeOrder();
         } catch (const Error&) {
             sound = false;
         }
@@ -136,6 +139,9 @@ void Table::Impl::setUpOrder(bool allowRebuild) {
         }
         try {
             rebuildIndex();
+            order = mdx.walk();
+            if (!takeOrder())
+                throw Error("index reconstruit incohérent");
         } catch (const Error&) {
             // No index we can write (full disk, a key too long for one): browse in memory.
             mdx.close();
@@ -143,22 +149,20 @@ void Table::Impl::setUpOrder(bool allowRebuild) {
             return;
         }
     }
-    order = mdx.walk();
-    if (order.size() != layout.recordCount) { // quickCheck vouched for this; stay safe anyway
-        mdx.close();
-        sortInMemory();
-        return;
-    }
-    rank.assign(order.size(), 0);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i] == 0 || order[i] > layout.recordCount) {
-            mdx.close();
-            sortInMemory();
-            return;
-        }
-        rank[order[i] - 1] = static_cast<std::uint32_t>(i);
-    }
     useMdx = true;
+}
+
+bool Table::Impl::takeOrder() {
+    if (order.size() != layout.recordCount)
+        return false;
+    rank.assign(order.size(), kNoRank);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::uint32_t r = order[i];
+        if (r == 0 || r > layout.recordCount || rank[r - 1] != kNoRank)
+            return false;
+        rank[r - 1] = static_cast<std::uint32_t>(i);
+    }
+    return true;
 }
 
 void Table::Impl::rebuildIndex() {
