@@ -264,24 +264,26 @@ void filterOn(dbase::Table& t, const char* category) {
 
 void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>& rows) {
     const std::string dbf = ensureTable(dir, n);
-    double floorA = 0, floorB = 0;
+    // Each floor run maps the file afresh, as the engine does at open: the page tables of the
+    // mapping are built during the scan, from a warm page cache.
     {
-        MappedTable m(dbf);
-        floorCategoryScan(m); // warms the page cache
-        floorGridText(m);
-        floorA = medianOf(runs, [&] {
-            const auto t0 = Clock::now();
-            volatile std::size_t k = floorCategoryScan(m);
-            (void)k;
-            return msSince(t0);
-        });
-        floorB = medianOf(runs, [&] {
-            const auto t0 = Clock::now();
-            volatile std::size_t k = floorGridText(m);
-            (void)k;
-            return msSince(t0);
-        });
+        MappedTable warm(dbf);
+        floorGridText(warm);
     }
+    const double floorA = medianOf(runs, [&] {
+        const auto t0 = Clock::now();
+        MappedTable m(dbf);
+        volatile std::size_t k = floorCategoryScan(m);
+        (void)k;
+        return msSince(t0);
+    });
+    const double floorB = medianOf(runs, [&] {
+        const auto t0 = Clock::now();
+        MappedTable m(dbf);
+        volatile std::size_t k = floorGridText(m);
+        (void)k;
+        return msSince(t0);
+    });
     auto within = [](double factor) {
         return [factor](double ms, double floor) { return ms <= factor * floor; };
     };
