@@ -437,8 +437,11 @@ int main(int argc, char** argv) {
         printRows(rows);
         std::printf("\nPrivate memory with the %llu-card table open on Patients: %s\n",
                     static_cast<unsigned long long>(sizes.back()), memory.c_str());
-        std::printf("Target: Anonymous < 200 MB at 1 000 000 cards: %s\n",
-                    anonKb < 0 ? "unknown" : (anonKb < 200 * 1024 ? "met" : "MISSED"));
+        if (sizes.back() >= 1000000)
+            std::printf("Target: Anonymous < 200 MB at 1 000 000 cards: %s\n",
+                        anonKb < 0 ? "unknown" : (anonKb < 200 * 1024 ? "met" : "MISSED"));
+        else
+            std::printf("Target: Anonymous < 200 MB at 1 000 000 cards: not measured here\n");
     } catch (const std::exception& e) {
         std::cerr << "vorandel-bench: " << e.what() << "\n";
         return 1;
