@@ -231,6 +231,7 @@ private slots:
     void tdbfAppendsIntoOurIndex_data();
     void tdbfAppendsIntoOurIndex();
     void afterEditsTheFilesStayConsistent();
+    void tdbfReadsADeepDemoTable();
 
 private:
     QString makeTable(const QTemporaryDir& dir) {
@@ -457,6 +458,62 @@ void PeersTest::afterEditsTheFilesStayConsistent() {
         QCOMPARE(f[1], deleted[i] ? QStringLiteral("*") : QStringLiteral(" "));
         QCOMPARE(f[3], QString::fromStdString(surnames[i])); // NOMADRESS, after ADCLEUNIK
     }
+}
+
+// A demo table of a few thousand cards: a tree of several levels built in one go.
+void PeersTest::tdbfReadsADeepDemoTable() {
+    QTemporaryDir dir;
+    const RunResult made = admin({QStringLiteral("demo"), dir.path(), QStringLiteral("3000")});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.describe()));
+    const QString path = dir.filePath(QStringLiteral("vorandel.dbf"));
+
+    const RunResult walk = tdbf({QStringLiteral("walk"), path, QStringLiteral("NOMADRESS")});
+    QVERIFY2(walk.exitCode == 0, qPrintable(walk.describe()));
+    const QStringList walked = outputLines(walk.out);
+    QCOMPARE(walked.size(), 3000);
+    const RunResult index = perl({QStringLiteral("index"), path, QStringLiteral("NOMADRESS")});
+    QCOMPARE(describeOrder(recnos(index.out)), describeOrder(recnos(walk.out)));
+    std::string previous;
+    for (const QString& line : walked) {
+        const std::string key = paddedKey(line.section(QLatin1Char('\t'), 1).toStdString());
+        QVERIFY2(previous.empty() || dbase::compareKeys(0x58, previous, key) <= 0,
+                 qPrintable(line));
+        previous = key;
+    }
+
+    // TDbf's dump and ours agree card by card (our dump is in index order, without deleted
+    // cards; TDbf's is in record order).
+    const RunResult theirs = tdbf({QStringLiteral("dump"), path});
+    QVERIFY2(theirs.exitCode == 0, qPrintable(theirs.describe()));
+    const QStringList records = outputLines(theirs.out);
+    QCOMPARE(records.size(), 3000);
+    const QStringList ours = outputLines(admin({QStringLiteral("dump"), dir.path()}).out);
+    qsizetype row = 0;
+    for (const std::uint32_t recno : recnos(walk.out)) {
+        const QStringList t = records[qsizetype(recno) - 1].split(QLatin1Char('\t'));
+        if (t[1] == QStringLiteral("*"))
+            continue;
+        QVERIFY(row < ours.size());
+        const QStringList o = ours[row++].split(QLatin1Char('\t'));
+        const auto& defs = dbase::cardFields();
+        for (std::size_t f = 0; f < defs.size(); ++f) {
+            const qsizetype k = qsizetype(f);
+            if (defs[f].type == dbase::FieldType::Character) {
+                QCOMPARE(t[k + 2], o[k]);
+            } else if (defs[f].type == dbase::FieldType::Memo) {
+                // Demo memos break lines with CR LF, which our dump writes as \n.
+                const QString text =
+                    QString(o[k]).replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+                QCOMPARE(t[k + 2], md5Text(cp1252(text.toStdString())));
+            }
+        }
+    }
+    QCOMPARE(row, ours.size());
+
+    const RunResult app = tdbf({QStringLiteral("append"), path, QStringLiteral("MARTIN")});
+    QVERIFY2(app.exitCode == 0, qPrintable(app.describe()));
+    const RunResult check = admin({QStringLiteral("check"), dir.path()});
+    QVERIFY2(check.exitCode == 0, qPrintable(check.describe()));
 }
 
 QTEST_GUILESS_MAIN(PeersTest)
