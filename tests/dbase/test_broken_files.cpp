@@ -42,6 +42,7 @@ private slots:
     void recovered();
     void recordStride_data();
     void recordStride();
+    void memoNextFreeFarAway();
     void unreadableIndexRebuilt();
     void staleIndexRebuilt();
     void indexFlagOffRebuilds();
@@ -192,6 +193,25 @@ void TestBrokenFiles::recordStride() {
     t.open(path);
     QCOMPARE(t.valueAt(2, 0), std::string("Gamma"));
     QCOMPARE(t.valueAt(1, 1), std::string("Lyon"));
+}
+
+// New memo blocks go to the end of the file, not where a damaged header points.
+void TestBrokenFiles::memoNextFreeFarAway() {
+    QTemporaryDir dir;
+    const std::string path = copyBroken(dir, "memo-next-free-far");
+    const std::string dbt = dir.filePath("memo-next-free-far.dbt").toStdString();
+    Table t;
+    t.open(path);
+    t.last();
+    t.edit();
+    t.setValue("NOTES", "ajouté");
+    t.post();
+    QCOMPARE(readAll(dbt).size(), 3 * 512);
+    QCOMPARE(readAll(dbt).mid(2 * 512, 4), QByteArray("\xFF\xFF\x08\x00", 4));
+    t.first();
+    QCOMPARE(t.value("NOTES"), std::string("un texte"));
+    t.last();
+    QCOMPARE(t.value("NOTES"), std::string("ajouté"));
 }
 
 void TestBrokenFiles::unreadableIndexRebuilt() {

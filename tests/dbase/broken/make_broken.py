@@ -83,3 +83,6 @@ write("stride-one-short.dbf", header(version=0x03, fields=PLAIN, rlen=20, ldid=0
       + b" Alpha     Metz      " + b" Beta      Lyon      " + b"\x1a")
 write("stride-padded.dbf", header(version=0x03, fields=PLAIN, rlen=23, ldid=0)
       + b" Alpha     Metz      \0\0" + b" Beta      Lyon      \0\0" + b"\x1a")
+# A memo header whose next-free block lies far past the end of the file.
+write("memo-next-free-far.dbf", GOOD)
+write("memo-next-free-far.dbt", dbt([memo_block(b"un texte")], next_free=0x7FFFFFF0))
