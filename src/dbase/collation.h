@@ -9,8 +9,9 @@
 
 namespace vorandel::dbase {
 
-// 256 weights (a permutation of 0..255, byte 0 lowest) for a driver with its own order, or
-// nullptr when the driver sorts by plain byte value.
+// 256 weights for a driver with its own order, or nullptr when the driver sorts by plain byte
+// value. Always a permutation of 0..255 (no two bytes tie; byte 0 lowest), which compare()
+// relies on.
 const std::uint8_t* collationWeights(std::uint8_t ldid);
 
 // The weight of one byte under a driver (the byte itself for byte-order drivers).

@@ -122,13 +122,27 @@ void MdxIndex::Impl::encode(const Node& node, unsigned char* out) const {
         put32(out + kNodeEntriesOffset + std::size_t(node.count()) * R, node.ptrs.back());
 }
 
-Node MdxIndex::Impl::read(std::uint32_t page) const {
+void MdxIndex::Impl::readRaw(std::uint32_t page, RawNode& out) const {
     if (!isNodePage(page))
         fail("numéro de page " + std::to_string(page) + " invalide");
-    unsigned char buf[kNodeSize];
-    readAt(std::uint64_t(page) * kPageSize, buf, kNodeSize);
+    readAt(std::uint64_t(page) * kPageSize, out.buf, kNodeSize);
+    const std::uint32_t n = get32(out.buf);
+    if (n > std::uint32_t(geo.maxKeys))
+        fail("nœud " + std::to_string(page) + " : " + std::to_string(n) + " clés");
+    out.page = page;
+    out.n = int(n);
+    out.recordLength = std::size_t(geo.recordLength);
+    out.keyLength = std::size_t(geo.keyLength);
+    const std::size_t tail = kNodeEntriesOffset + n * out.recordLength;
+    // The pointer after the last entry tells a leaf (0) from an inner node.
+    out.leaf = tail + 4 > kNodeSize || get32(out.buf + tail) == 0;
+}
+
+Node MdxIndex::Impl::read(std::uint32_t page) const {
+    RawNode raw;
+    readRaw(page, raw);
     Node node;
-    decode(page, buf, node);
+    decode(page, raw.buf, node);
     return node;
 }
 
@@ -225,7 +239,8 @@ struct Validator {
     std::vector<bool> seen;
     int leafDepth = -1;
     std::size_t count = 0;
-    std::optional<std::string> lastKey;
+    std::string lastKey;
+    bool haveLast = false;
     std::uint32_t maxPage = 0;
 
     Span visit(std::uint32_t page, int level) {
@@ -237,29 +252,34 @@ struct Validator {
             d.fail("la page " + std::to_string(page) + " est atteinte deux fois (cycle)");
         seen[page] = seen[page + 1] = true;
         maxPage = std::max(maxPage, page);
-        const Node node = d.read(page);
+        RawNode raw;
+        d.readRaw(page, raw);
         Span span;
-        if (node.leaf) {
+        if (raw.leaf) {
             if (leafDepth < 0)
                 leafDepth = level;
             else if (leafDepth != level)
                 d.fail("feuilles à des profondeurs différentes");
-            for (int i = 0; i < node.count(); ++i) {
-                const std::string& k = node.keys[std::size_t(i)];
-                if (node.ptrs[std::size_t(i)] == 0)
+            const int n = raw.count();
+            for (int i = 0; i < n; ++i) {
+                if (raw.pointer(i) == 0)
                     d.fail("numéro d'enregistrement nul dans la page " + std::to_string(page));
-                if (lastKey && d.coll.compare(*lastKey, k) > 0)
+                const std::string_view prev = i > 0 ? raw.key(i - 1) : std::string_view(lastKey);
+                if ((i > 0 || haveLast) && d.coll.compare(prev, raw.key(i)) > 0)
                     d.fail("clés hors de l'ordre de tri (page " + std::to_string(page) + ")");
-                lastKey = k;
             }
-            count += std::size_t(node.count());
-            if (node.count() > 0) {
+            count += std::size_t(n);
+            if (n > 0) {
+                lastKey.assign(raw.key(n - 1));
+                haveLast = true;
                 span.empty = false;
-                span.first = node.keys.front();
-                span.last = node.keys.back();
+                span.first.assign(raw.key(0));
+                span.last = lastKey;
             }
             return span;
         }
+        Node node;
+        d.decode(page, raw.buf, node);
         std::optional<std::string> prevSep;
         for (std::size_t i = 0; i < node.ptrs.size(); ++i) {
             const Span child = visit(node.ptrs[i], level + 1);
@@ -360,7 +380,7 @@ void MdxIndex::open(const std::string& mdxPath, std::uint8_t expectedLdid,
     d->root = get32(t);
 
     // Walk the whole tree once: structure, order and size are known before any change.
-    Validator v{*d, filePages, std::vector<bool>(filePages + 2, false), -1, 0, std::nullopt, 0};
+    Validator v{*d, filePages, std::vector<bool>(filePages + 2, false), -1, 0, {}, false, 0};
     d->depth = kMaxDepth;
     v.visit(d->root, 0);
     d->depth = v.leafDepth + 1;
@@ -411,8 +431,10 @@ std::vector<std::uint32_t> MdxIndex::walk() const {
     const Impl& d = need(d_);
     std::vector<std::uint32_t> out;
     out.reserve(d.count);
-    d.forEachLeaf(d.root, 0,
-                  [&](const Node& n) { out.insert(out.end(), n.ptrs.begin(), n.ptrs.end()); });
+    d.forEachLeaf(d.root, 0, [&](const RawNode& n) {
+        for (int i = 0; i < n.count(); ++i)
+            out.push_back(n.pointer(i));
+    });
     return out;
 }
 
@@ -420,9 +442,9 @@ std::vector<MdxEntry> MdxIndex::entries() const {
     const Impl& d = need(d_);
     std::vector<MdxEntry> out;
     out.reserve(d.count);
-    d.forEachLeaf(d.root, 0, [&](const Node& n) {
+    d.forEachLeaf(d.root, 0, [&](const RawNode& n) {
         for (int i = 0; i < n.count(); ++i)
-            out.push_back({n.keys[std::size_t(i)], n.ptrs[std::size_t(i)]});
+            out.push_back({std::string(n.key(i)), n.pointer(i)});
     });
     return out;
 }
@@ -447,15 +469,14 @@ std::vector<std::string> checkEntries(const MdxIndex::Impl& d, std::uint32_t rec
     std::vector<bool> present(std::size_t(recordCount) + 1, false);
     std::string last;
     bool haveLast = false, stop = false;
-    d.forEachLeaf(d.root, 0, [&](const Node& n) {
+    d.forEachLeaf(d.root, 0, [&](const RawNode& n) {
         for (int i = 0; i < n.count() && !stop; ++i) {
-            const std::uint32_t r = n.ptrs[std::size_t(i)];
-            const std::string& k = n.keys[std::size_t(i)];
-            if (haveLast && d.coll.compare(last, k) > 0)
+            const std::uint32_t r = n.pointer(i);
+            const std::string_view k = n.key(i);
+            const std::string_view prev = i > 0 ? n.key(i - 1) : std::string_view(last);
+            if ((i > 0 || haveLast) && d.coll.compare(prev, k) > 0)
                 stop = report("clés hors de l'ordre de tri avant l'enregistrement " +
                               std::to_string(r));
-            last = k;
-            haveLast = true;
             if (stop)
                 break;
             if (r == 0 || r > recordCount) {
@@ -476,6 +497,10 @@ std::vector<std::string> checkEntries(const MdxIndex::Impl& d, std::uint32_t rec
                     stop = report("la clé de l'enregistrement " + std::to_string(r) +
                                   " ne correspond pas au champ");
             }
+        }
+        if (n.count() > 0) {
+            last.assign(n.key(n.count() - 1));
+            haveLast = true;
         }
     });
     if (stop)

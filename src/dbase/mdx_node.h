@@ -69,6 +69,26 @@ struct Node {
     int count() const { return int(keys.size()); }
 };
 
+// One node as stored, for the read-only traversals: keys are viewed, not copied.
+struct RawNode {
+    unsigned char buf[kNodeSize];
+    std::uint32_t page = 0;
+    int n = 0;
+    bool leaf = true;
+    std::size_t recordLength = 0;
+    std::size_t keyLength = 0;
+
+    int count() const { return n; }
+    std::uint32_t pointer(int i) const {
+        return get32(buf + kNodeEntriesOffset + std::size_t(i) * recordLength);
+    }
+    std::string_view key(int i) const {
+        return {reinterpret_cast<const char*>(buf + kNodeEntriesOffset +
+                                              std::size_t(i) * recordLength + 4),
+                keyLength};
+    }
+};
+
 // Tests only: when >= 0, the number of further writes allowed before writes throw
 // SimulatedCrash, leaving the file as a process killed at that point would.
 extern int writesUntilSimulatedCrash;
@@ -107,6 +127,7 @@ struct MdxIndex::Impl {
     void writeAt(std::uint64_t offset, const void* buf, std::size_t len) const;
 
     mdx::Node read(std::uint32_t page) const;
+    void readRaw(std::uint32_t page, mdx::RawNode& out) const;
     void write(const mdx::Node& node) const;
     void encode(const mdx::Node& node, unsigned char* out) const;
     void decode(std::uint32_t page, const unsigned char* in, mdx::Node& node) const;
@@ -134,19 +155,23 @@ struct MdxIndex::Impl {
                page != tagHeaderPage + 1;
     }
 
-    // Visits the leaves in key order; fn(const Node&). Guards the depth.
+    // Visits the leaves in key order; fn(const RawNode&). Guards the depth.
     template <class Fn> void forEachLeaf(std::uint32_t page, int level, Fn&& fn) const {
         if (level >= depth)
             fail("profondeur de l'arbre incohérente");
-        mdx::Node node = read(page);
+        mdx::RawNode node;
+        readRaw(page, node);
         if (node.leaf) {
             if (level != depth - 1)
                 fail("feuilles à des profondeurs différentes");
             fn(node);
             return;
         }
-        for (std::uint32_t child : node.ptrs)
-            forEachLeaf(child, level + 1, fn);
+        std::uint32_t children[256];
+        for (int i = 0; i <= node.count(); ++i)
+            children[i] = node.pointer(i);
+        for (int i = 0; i <= node.count(); ++i)
+            forEachLeaf(children[i], level + 1, fn);
     }
 };
 
