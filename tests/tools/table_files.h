@@ -82,7 +82,7 @@ inline qsizetype firstLeafOffset(const QByteArray& mdx, int* entryLength = nullp
     for (int depth = 0; depth < 32; ++depth) {
         const std::uint32_t n = le32(mdx, node);
         const qsizetype slot = node + 8 + qsizetype(n) * recLen;
-        if (8 + qsizetype(n + 1) * recLen > 1024 || le32(mdx, slot) == 0)
+        if (8 + qsizetype(n) * recLen + 4 > 1024 || le32(mdx, slot) == 0)
             return node;
         node = qsizetype(le32(mdx, node + 8)) * 512; // first child
     }

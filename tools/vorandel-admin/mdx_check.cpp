@@ -79,14 +79,19 @@ struct Walker {
                                       std::to_string(maxKeys) + " au plus");
             return false;
         }
-        const bool leaf = (8 + (n + 1) * std::uint64_t(recordLength) > kNode) ||
+        // A leaf has a zero pointer in the slot after its last key.
+        const bool leaf = 8 + n * std::uint64_t(recordLength) + 4 > kNode ||
                           le32(node + 8 + n * recordLength) == 0;
         if (leaf) {
             for (std::uint32_t k = 0; k < n; ++k)
                 leafEntry(node + 8 + k * recordLength, page, minKey, maxKey);
             return true;
         }
-        // Inner node: n separators and n + 1 children, the last in slot n.
+        // Inner node: n separators and n + 1 children, the last in slot n. TDbf keeps one
+        // slot free for that last child.
+        if (n + 1 > static_cast<std::uint32_t>(maxKeys))
+            problems.add("arbre", where + " : nœud interne plein (" + std::to_string(n) +
+                                      " clés), TDbf n'en admet que " + std::to_string(maxKeys - 1));
         for (std::uint32_t k = 0; k <= n; ++k) {
             const unsigned char* e = node + 8 + k * recordLength;
             std::vector<unsigned char> childMin, childMax;
