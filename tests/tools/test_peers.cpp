@@ -207,7 +207,7 @@ RunResult tdbf(const QStringList& args) {
     return run(tdbfPeer(), args, 20000);
 }
 RunResult perl(const QStringList& args) {
-    return run(QStringLiteral("perl"), QStringList{peerScript("xbase_peer.pl")} + args);
+    return run(QStringLiteral("/usr/bin/perl"), QStringList{peerScript("xbase_peer.pl")} + args);
 }
 
 QString describeOrder(const std::vector<std::uint32_t>& v) {
@@ -244,7 +244,7 @@ private:
 void PeersTest::initTestCase() {
     QVERIFY2(!tdbfPeer().isEmpty() && QFile::exists(tdbfPeer()),
              "the TDbf peer was not built: install fp-compiler and fp-units-db (scripts/setup)");
-    QVERIFY2(run(QStringLiteral("perl"), {"-MXBase", "-MXBase::Index", "-e", "1"}).exitCode == 0,
+    QVERIFY2(run(QStringLiteral("/usr/bin/perl"), {"-MXBase", "-MXBase::Index", "-e", "1"}).exitCode == 0,
              "Perl XBase is missing: install libdbd-xbase-perl (scripts/setup)");
     QVERIFY2(run(QStringLiteral("/usr/bin/python3"), {"-c", "import dbfread"}).exitCode == 0,
              "dbfread is missing: install python3-dbfread (scripts/setup)");
