@@ -244,8 +244,10 @@ private:
 void PeersTest::initTestCase() {
     QVERIFY2(!tdbfPeer().isEmpty() && QFile::exists(tdbfPeer()),
              "the TDbf peer was not built: install fp-compiler and fp-units-db (scripts/setup)");
-    QVERIFY2(run(QStringLiteral("/usr/bin/perl"), {"-MXBase", "-MXBase::Index", "-e", "1"}).exitCode == 0,
-             "Perl XBase is missing: install libdbd-xbase-perl (scripts/setup)");
+    QVERIFY2(
+        run(QStringLiteral("/usr/bin/perl"), {"-MXBase", "-MXBase::Index", "-e", "1"}).exitCode ==
+            0,
+        "Perl XBase is missing: install libdbd-xbase-perl (scripts/setup)");
     QVERIFY2(run(QStringLiteral("/usr/bin/python3"), {"-c", "import dbfread"}).exitCode == 0,
              "dbfread is missing: install python3-dbfread (scripts/setup)");
 }
