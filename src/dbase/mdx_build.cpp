@@ -52,6 +52,18 @@ public:
             len -= std::size_t(n);
         }
     }
+    void writeAt(off_t offset, const unsigned char* p, std::size_t len) {
+        while (len > 0) {
+            const ssize_t n = ::pwrite(fd_, p, len, offset);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                fail();
+            p += n;
+            offset += n;
+            len -= std::size_t(n);
+        }
+    }
     void commit(const std::string& finalPath) {
         if (::fsync(fd_) != 0)
             fail();
@@ -118,12 +130,21 @@ void MdxIndex::build(const std::string& mdxPath, const std::string& dbfBaseName,
     coder.path = mdxPath;
     coder.geo = geo;
 
-    std::vector<unsigned char> nodes;
+    // Nodes go to the file as they are made; the header, which names the root, comes last.
+    FileWriter out(mdxPath + ".tmp");
+    std::vector<unsigned char> head(kHeaderSize + kNodeSize, 0);
+    out.write(head.data(), head.size());
+    std::vector<unsigned char> chunk;
+    constexpr std::size_t kChunkNodes = 64;
     std::uint32_t nextPage = kFirstNodePage;
     auto emit = [&](const Node& n) {
-        nodes.resize(nodes.size() + kNodeSize);
-        coder.encode(n, nodes.data() + nodes.size() - kNodeSize);
+        chunk.resize(chunk.size() + kNodeSize);
+        coder.encode(n, chunk.data() + chunk.size() - kNodeSize);
         nextPage += kPagesPerNode;
+        if (chunk.size() >= kChunkNodes * kNodeSize) {
+            out.write(chunk.data(), chunk.size());
+            chunk.clear();
+        }
     };
 
     std::vector<Child> level;
@@ -155,12 +176,12 @@ void MdxIndex::build(const std::string& mdxPath, const std::string& dbfBaseName,
         }
         level = std::move(up);
     }
+    out.write(chunk.data(), chunk.size());
     const std::uint32_t root = level.front().page;
     const std::uint32_t totalPages = nextPage;
 
     unsigned char today[3];
     todayYmd(today);
-    std::vector<unsigned char> head(kHeaderSize + kNodeSize, 0);
     unsigned char* h = head.data();
     h[0] = 2;
     std::memcpy(h + 1, today, 3);
@@ -199,9 +220,7 @@ void MdxIndex::build(const std::string& mdxPath, const std::string& dbfBaseName,
     std::memcpy(t + 24, upperTag.data(), upperTag.size());
     t[246] = 1; // key present
 
-    FileWriter out(mdxPath + ".tmp");
-    out.write(head.data(), head.size());
-    out.write(nodes.data(), nodes.size());
+    out.writeAt(0, head.data(), head.size());
     out.commit(mdxPath);
 }
 
