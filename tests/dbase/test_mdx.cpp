@@ -68,6 +68,8 @@ private slots:
     void buildReproducesTdbfOrder();
     void openFixtureWalksRecordedOrder_data();
     void openFixtureWalksRecordedOrder();
+    void refusesOrderOfAnotherDriver_data();
+    void refusesOrderOfAnotherDriver();
     void builtLayout();
     void emptyBuild();
     void buildRejectsBadInput();
@@ -159,6 +161,32 @@ void TestMdx::openFixtureWalksRecordedOrder() {
     QCOMPARE(idx.quickCheck(std::uint32_t(expected.size())), std::string());
     // Opening never writes.
     QCOMPARE(readAll(copy), readAll(sharedFixtures() + "/" + mdx));
+}
+
+void TestMdx::refusesOrderOfAnotherDriver_data() {
+    QTest::addColumn<QString>("mdx");
+    QTest::newRow("TDbf, byte order (0x57)") << "tdbf-fpc/cards4_us.mdx";
+    QTest::newRow("xbase64, byte order (0x1B)") << "xbase64-v4/XB4CARDS.MDX";
+}
+
+// A byte-ordered index relabelled as Western European makes TDbf loop forever: refuse it.
+void TestMdx::refusesOrderOfAnotherDriver() {
+    QFETCH(QString, mdx);
+    if (!haveShared(mdx.section('/', 0, 0)))
+        QSKIP("shared fixtures not present");
+    QTemporaryDir dir;
+    const QString copy = copyFixture(dir, mdx);
+    patch(copy, 31, QByteArray(1, 0x58));
+    MdxIndex idx;
+    try {
+        idx.open(copy.toStdString(), 0x58, "NOMADRESS", 100);
+        QFAIL("a byte-ordered index was accepted under 0x58");
+    } catch (const vorandel::Error& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("ordre"), e.what());
+    }
+    // Left unset (0), the byte is no excuse either.
+    patch(copy, 31, QByteArray(1, 0));
+    QVERIFY_THROWS_EXCEPTION(vorandel::Error, idx.open(copy.toStdString(), 0x58, "NOMADRESS", 100));
 }
 
 void TestMdx::builtLayout() {
