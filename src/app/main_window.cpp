@@ -97,7 +97,6 @@ void TForm3::buildLayout() {
         auto* grid = new QTableView(page);
         grid->setObjectName(QStringLiteral("PrintDBGrid%1").arg(tab + 1));
         grid->setGeometry(2, 2, 630, 454);
-        grid->setModel(model_);
         grid->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -109,13 +108,6 @@ void TForm3::buildLayout() {
         grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
         grid->verticalHeader()->setFixedWidth(16);
         grid->horizontalHeader()->setHighlightSections(false);
-        for (int c = 0; c < int(std::size(cardColumns)); ++c)
-            grid->setColumnWidth(c, cardColumns[c].width);
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) {
-                    if (current.isValid())
-                        gridRowChosen(current.row());
-                });
         auto* del = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), grid, nullptr, nullptr,
                                   Qt::WidgetShortcut);
         connect(del, &QShortcut::activated, this, &TForm3::deleteFromGrid);
@@ -127,7 +119,34 @@ void TForm3::buildLayout() {
     StatusBar1 = new StatusBar(client);
     StatusBar1->setGeometry(0, clientHeight - 20, clientWidth, 20);
 
+    showListIn(0);
     grids_[0]->setFocus();
+}
+
+// All twelve grids show the one list, but only the grid on screen holds the model: a hidden
+// grid would redo its row headers for every change of a long list.
+void TForm3::showListIn(int tab) {
+    for (int t = 0; t < int(grids_.size()); ++t) {
+        QTableView* grid = grids_[std::size_t(t)];
+        if (t == tab || !grid->model())
+            continue;
+        QItemSelectionModel* old = grid->selectionModel();
+        grid->setModel(nullptr);
+        delete old;
+    }
+    QTableView* grid = grids_[std::size_t(tab)];
+    if (grid->model() == model_)
+        return;
+    QItemSelectionModel* old = grid->selectionModel();
+    grid->setModel(model_);
+    delete old;
+    for (int c = 0; c < int(std::size(cardColumns)); ++c)
+        grid->setColumnWidth(c, cardColumns[c].width);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    gridRowChosen(current.row());
+            });
 }
 
 void TForm3::gridRowChosen(int row) {
@@ -141,6 +160,8 @@ void TForm3::syncGrids() {
     syncing_ = true;
     for (QTableView* grid : grids_) {
         QItemSelectionModel* sel = grid->selectionModel();
+        if (!grid->model())
+            continue;
         if (row < 0) {
             sel->clear();
             continue;
@@ -214,6 +235,7 @@ void TForm3::contextMenuEvent(QContextMenuEvent* event) {
 
 void TForm3::PageControl1Change() {
     const int tab = activeTab();
+    showListIn(tab);
     const QString category = utf8(categories[tab]);
     table_.applyFilter(
         QStringLiteral("TYPEADRESS ='%1'").arg(category)); // fixed names: no quote inside

@@ -108,6 +108,7 @@ private:
     void setStatusMessage(const QString& text);
     void updateFullName();
     void syncGrids();
+    void showListIn(int tab);
     void gridRowChosen(int row);
 
     CardTable& table_;

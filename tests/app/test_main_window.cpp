@@ -215,9 +215,10 @@ void MainWindowTest::tabs() {
         QCOMPARE(h.window->Edit13(), QString(" "));
     else if (tab != 1)
         QCOMPARE(h.current(), names.first());
-    // Every grid shows the one list.
-    for (int t = 0; t < 12; ++t)
-        QCOMPARE(h.window->grid(t)->model()->rowCount(), names.size());
+    // The tab's grid shows the list, its current row on the current card.
+    QTableView* grid = h.window->grid(tab);
+    QCOMPARE(grid->model()->rowCount(), names.size());
+    QCOMPARE(grid->currentIndex().row(), h.table.currentRow());
 }
 
 void MainWindowTest::doctorsTabKeepsPosition() {
