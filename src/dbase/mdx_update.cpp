@@ -178,7 +178,8 @@ private:
     }
 
     // The subtree under path[L]'s chosen child now reaches up to `key`: raise the first
-    // separator above it that bounds it.
+    // separator above it that bounds it. Descending by separator >= key makes this a no-op on
+    // a sound tree; it keeps a bound a bound should the descent ever land further right.
     void raise(Path& path, int L, const std::string& key) {
         for (; L >= 0; --L) {
             Level& l = path[std::size_t(L)];
