@@ -157,16 +157,13 @@ void Table::Impl::post() {
         cache.set(recno, trimTrailing(fieldBytes(reinterpret_cast<const unsigned char*>(rec.data()),
                                                  field)));
     const bool keyChanged = inserting || (keyField >= 0 && oldKey != newKey);
-    if (keyChanged) {
-        if (!inserting) {
-            viewRemove(recno);
-            orderRemove(recno);
-        }
+    if (viewValid && !inserting)
+        viewRemove(recno); // found by its rank, before the rank moves
+    if (inserting)
         orderInsert(newKey, recno);
-    }
+    else if (keyChanged)
+        orderMove(recno, oldKey, newKey);
     if (viewValid) {
-        if (!keyChanged)
-            viewRemove(recno);
         viewInsertIfPasses(recno);
         land(recno); // the posted card when it passes, else the landing rule
     } else {

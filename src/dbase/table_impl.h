@@ -101,9 +101,9 @@ struct Table::Impl {
     void ensureView();
     void land(std::uint32_t anchorRecno);
     std::uint32_t currentRecno();
-    void rerank(std::size_t from);
+    void rerank(std::size_t from, std::size_t to); // ranks of order[from, to)
     std::size_t orderInsert(std::string_view key, std::uint32_t recno);
-    void orderRemove(std::uint32_t recno);
+    void orderMove(std::uint32_t recno, std::string_view oldKey, std::string_view newKey);
     void viewRemove(std::uint32_t recno);
     void viewInsertIfPasses(std::uint32_t recno);
 

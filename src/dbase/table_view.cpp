@@ -125,8 +125,8 @@ std::uint32_t Table::Impl::currentRecno() {
     return row ? visible[*row] : 0;
 }
 
-void Table::Impl::rerank(std::size_t from) {
-    for (std::size_t i = from; i < order.size(); ++i)
+void Table::Impl::rerank(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to && i < order.size(); ++i)
         rank[order[i] - 1] = static_cast<std::uint32_t>(i);
 }
 
@@ -139,18 +139,37 @@ std::size_t Table::Impl::orderInsert(std::string_view key, std::uint32_t recno) 
     order.insert(it, recno);
     if (rank.size() < recno)
         rank.resize(recno);
-    rerank(pos);
+    rerank(pos, order.size());
     return pos;
 }
 
-void Table::Impl::orderRemove(std::uint32_t recno) {
-    const std::size_t pos = rank[recno - 1];
-    order.erase(order.begin() + static_cast<std::ptrdiff_t>(pos));
-    rerank(pos);
+void Table::Impl::orderMove(std::uint32_t recno, std::string_view oldKey, std::string_view newKey) {
+    // Only the records between the old and the new place change rank.
+    const std::size_t from = rank[recno - 1];
+    auto it =
+        std::lower_bound(order.begin(), order.end(), recno, [&](std::uint32_t r, std::uint32_t) {
+            return keyLess(r == recno ? oldKey : keyOf(r), r, newKey, recno);
+        });
+    const auto to = static_cast<std::size_t>(it - order.begin());
+    const auto at = [this](std::size_t i) {
+        return order.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+    if (to > from) {
+        std::rotate(at(from), at(from + 1), at(to));
+        rerank(from, to);
+    } else if (to < from) {
+        std::rotate(at(to), at(from), at(from + 1));
+        rerank(to, from + 1);
+    }
 }
 
 void Table::Impl::viewRemove(std::uint32_t recno) {
-    auto it = std::find(visible.begin(), visible.end(), recno);
+    const std::uint32_t target = rank[recno - 1];
+    auto it =
+        std::lower_bound(visible.begin(), visible.end(), target,
+                         [this](std::uint32_t r, std::uint32_t t) { return rank[r - 1] < t; });
+    if (it == visible.end() || *it != recno)
+        it = std::find(visible.begin(), visible.end(), recno);
     if (it != visible.end())
         visible.erase(it);
 }
