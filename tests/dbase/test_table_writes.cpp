@@ -14,6 +14,7 @@ private slots:
     void dBase3MemoWritten();
     void memoPointersWithZerosOrBlanks();
     void readOnlyTable();
+    void refreshAfterForeignAppend();
 };
 
 void TestTableWrites::tdbfTableEditedAndReopened() {
@@ -130,6 +131,33 @@ void TestTableWrites::readOnlyTable() {
         QVERIFY2(QString::fromUtf8(e.what()).contains("lecture seule"), e.what());
     }
     QCOMPARE(t.state(), TableState::Browse);
+}
+
+// A program that appends a record without touching the index: refresh shows it, in order.
+void TestTableWrites::refreshAfterForeignAppend() {
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    Table::create(path, smallFields());
+    Table t;
+    t.open(path);
+    addCard(t, "Martin", "Patients");
+    addCard(t, "Bernard", "Patients");
+    QByteArray dbf = readAll(path);
+    const int header = 32 + 4 * 32 + 1;
+    const int recLen = 1 + 20 + 12 + 10 + 10;
+    QByteArray rec = " " + QByteArray("Dubois").leftJustified(20, ' ') +
+                     QByteArray("Patients").leftJustified(12, ' ') + QByteArray(20, ' ');
+    dbf.truncate(header + 2 * recLen);
+    dbf += rec + "\x1A";
+    dbf[4] = 3;
+    writeAll(path, dbf);
+    t.refresh();
+    QCOMPARE(visibleNames(t), (std::vector<std::string>{"Bernard", "Dubois", "Martin"}));
+    addCard(t, "Aubry", "Patients");
+    t.close();
+    MdxIndex mdx;
+    mdx.open(dir.filePath("vorandel.mdx").toStdString(), 0x58, "NOMADRESS", 20);
+    QCOMPARE(mdx.walk(), (std::vector<std::uint32_t>{4, 2, 3, 1}));
 }
 
 QTEST_GUILESS_MAIN(TestTableWrites)
