@@ -23,12 +23,19 @@ void writeFile(const fs::path& p, std::string_view bytes) {
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-fs::path workDir() {
-    std::random_device rd;
-    fs::path dir = fs::temp_directory_path() / ("vorandel-fuzz-" + std::to_string(rd()));
-    fs::create_directories(dir);
-    return dir;
-}
+// One folder per process, removed at exit.
+struct WorkDir {
+    fs::path path;
+    WorkDir() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("vorandel-fuzz-" + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~WorkDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
 
 void walk(Table& t) {
     const auto& fields = t.fields();
@@ -95,7 +102,8 @@ void exercise(Table& t) {
 } // namespace
 
 void runOne(const std::uint8_t* data, std::size_t size) {
-    static const fs::path dir = workDir();
+    static const WorkDir work;
+    const fs::path& dir = work.path;
     std::string_view in(reinterpret_cast<const char*>(data), size);
     std::size_t dbfLen = 0, dbtLen = 0;
     if (in.size() >= 8) {
