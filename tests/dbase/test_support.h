@@ -87,6 +87,32 @@ inline std::vector<std::string> visibleNames(const vorandel::dbase::Table& t) {
     return out;
 }
 
+// Six cards in surname order A..F (Aubert, Bernard, Colin, Dupont, Etienne, Fabre); the
+// category of each is given by the letters of `types` (P = Patients, M = Médecins, D = Divers).
+inline void fillSix(vorandel::dbase::Table& t, const std::string& types) {
+    const char* names[] = {"Bernard", "Aubert", "Dupont", "Colin", "Fabre", "Etienne"};
+    const char order[] = {'B', 'A', 'D', 'C', 'F', 'E'};
+    for (int i = 0; i < 6; ++i) {
+        const char c = types[static_cast<std::size_t>(order[i] - 'A')];
+        addCard(t, names[i], c == 'P' ? "Patients" : c == 'M' ? "Médecins" : "Divers");
+    }
+}
+
+inline void openFilled(QTemporaryDir& dir, vorandel::dbase::Table& t, const std::string& types) {
+    const std::string path = tablePath(dir);
+    vorandel::dbase::Table::create(path, smallFields());
+    t.open(path);
+    fillSix(t, types);
+}
+
+inline void moveToName(vorandel::dbase::Table& t, const std::string& name) {
+    t.first();
+    while (t.value("NOMADRESS") != name) {
+        QVERIFY2(!t.eof(), name.c_str());
+        t.next();
+    }
+}
+
 inline QByteArray fromHex(const char* hex) {
     return QByteArray::fromHex(hex);
 }

@@ -7,36 +7,6 @@
 using namespace vorandel::dbase;
 using namespace testsupport;
 
-namespace {
-
-// Six cards in surname order A..F; the category of each is given by the letters of `types`
-// (P = Patients, M = Médecins, D = Divers).
-void fill(Table& t, const std::string& types) {
-    const char* names[] = {"Bernard", "Aubert", "Dupont", "Colin", "Fabre", "Etienne"};
-    const char order[] = {'B', 'A', 'D', 'C', 'F', 'E'};
-    for (int i = 0; i < 6; ++i) {
-        const char c = types[static_cast<std::size_t>(order[i] - 'A')];
-        addCard(t, names[i], c == 'P' ? "Patients" : c == 'M' ? "Médecins" : "Divers");
-    }
-}
-
-void openFilled(QTemporaryDir& dir, Table& t, const std::string& types) {
-    const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
-    t.open(path);
-    fill(t, types);
-}
-
-void moveToName(Table& t, const std::string& name) {
-    t.first();
-    while (t.value("NOMADRESS") != name) {
-        QVERIFY2(!t.eof(), name.c_str());
-        t.next();
-    }
-}
-
-} // namespace
-
 class TestTableView : public QObject {
     Q_OBJECT
 private slots:
@@ -56,10 +26,6 @@ private slots:
     void renameKeepsIndex();
     void deleteHidesButKeepsRecord();
     void cancelDropsChanges();
-    void refreshEndsPendingRecord();
-    void refreshSeesOtherWriter();
-    void emptyTable();
-    void emptyRefusedWhileOpenElsewhere();
     void switchedFiltersFollowEdits();
 };
 
@@ -444,133 +410,6 @@ void TestTableView::cancelDropsChanges() {
     t.setValue("NOMADRESS", "Colin");
     QVERIFY(!t.modified());
     t.cancel();
-}
-
-void TestTableView::refreshEndsPendingRecord() {
-    QTemporaryDir dir;
-    const std::string path = tablePath(dir);
-    Table t;
-    openFilled(dir, t, "PPPPPP");
-    t.insert(); // not modified: dropped
-    t.refresh();
-    QCOMPARE(t.physicalRecordCount(), 6u);
-    QCOMPARE(t.state(), TableState::Browse);
-    t.insert(); // modified: written
-    t.setValue("NOMADRESS", "Gilles");
-    t.refresh();
-    QCOMPARE(t.physicalRecordCount(), 7u);
-    QCOMPARE(t.value("NOMADRESS"), std::string("Gilles"));
-    moveToName(t, "Colin");
-    t.edit();
-    t.setValue("TYPEADRESS", "Divers");
-    t.refresh();
-    QCOMPARE(t.value("TYPEADRESS"), std::string("Divers"));
-}
-
-void TestTableView::refreshSeesOtherWriter() {
-    QTemporaryDir dir;
-    const std::string path = tablePath(dir);
-    Table t;
-    openFilled(dir, t, "PPPPPP");
-    t.setFilter("TYPEADRESS ='Patients'");
-    t.setFiltered(true);
-    moveToName(t, "Dupont");
-    {
-        Table other; // another writer on the same files, while ours stays open
-        other.open(path);
-        addCard(other, "Aaron", "Patients", "écrit par un autre");
-        other.first();
-        other.deleteCurrent(); // Aaron
-        addCard(other, "Baptiste", "Patients");
-    }
-    QCOMPARE(t.visibleCount(), std::size_t(6));
-    t.refresh();
-    QCOMPARE(t.physicalRecordCount(), 8u);
-    QCOMPARE(t.visibleCount(), std::size_t(7));
-    QCOMPARE(t.value("NOMADRESS"), std::string("Dupont"));
-    t.first();
-    QCOMPARE(t.value("NOMADRESS"), std::string("Aubert"));
-    t.next();
-    QCOMPARE(t.value("NOMADRESS"), std::string("Baptiste"));
-
-    // A post of ours after another writer appended keeps both cards.
-    {
-        Table other;
-        other.open(path);
-        addCard(other, "Hugo", "Patients");
-    }
-    addCard(t, "Ines", "Patients");
-    QCOMPARE(t.physicalRecordCount(), 10u);
-    QCOMPARE(t.value("NOMADRESS"), std::string("Ines"));
-    t.close();
-    t.open(path);
-    t.setFilter("TYPEADRESS ='Patients'");
-    t.setFiltered(true);
-    QCOMPARE(visibleNames(t),
-             (std::vector<std::string>{"Aubert", "Baptiste", "Bernard", "Colin", "Dupont",
-                                       "Etienne", "Fabre", "Hugo", "Ines"}));
-}
-
-void TestTableView::emptyTable() {
-    QTemporaryDir dir;
-    const std::string path = tablePath(dir);
-    Table t;
-    openFilled(dir, t, "PMDPMD");
-    addCard(t, "Memo", "Patients", "du texte");
-    const QByteArray header = readAll(path).left(32 + 4 * 32 + 1);
-    const QByteArray memoBefore = readAll(dir.filePath("vorandel.dbt").toStdString());
-    t.setFilter("TYPEADRESS ='Divers'");
-    t.setFiltered(true);
-    t.emptyTable();
-    QVERIFY(t.isEmpty());
-    QCOMPARE(t.physicalRecordCount(), 0u);
-    t.setFiltered(false);
-    QVERIFY(t.isEmpty());
-    const QByteArray after = readAll(path);
-    QCOMPARE(after.size(), header.size() + 1);
-    QCOMPARE(after.left(header.size()).mid(32), header.mid(32)); // field descriptors kept
-    QCOMPARE(after[0], header[0]);
-    QCOMPARE(quint32(quint8(after[4])), 0u);
-    QCOMPARE(quint8(after.back()), quint8(0x1A));
-    QCOMPARE(readAll(dir.filePath("vorandel.dbt").toStdString()), memoBefore);
-    addCard(t, "Après", "Patients");
-    QCOMPARE(t.physicalRecordCount(), 1u);
-    t.close();
-    MdxIndex mdx;
-    mdx.open(dir.filePath("vorandel.mdx").toStdString(), 0x58, "NOMADRESS", 20);
-    QCOMPARE(mdx.quickCheck(1), std::string());
-    mdx.close();
-    t.open(path);
-    QCOMPARE(visibleNames(t), (std::vector<std::string>{"Après"}));
-}
-
-// Cutting the file under another open instance would crash it: refused until it closes.
-void TestTableView::emptyRefusedWhileOpenElsewhere() {
-    QTemporaryDir dir;
-    const std::string path = tablePath(dir);
-    Table t;
-    openFilled(dir, t, "PPPPPP");
-    {
-        Table other;
-        other.open(path);
-        try {
-            t.emptyTable();
-            QFAIL("emptied under another reader");
-        } catch (const vorandel::Error& e) {
-            QVERIFY2(QString::fromUtf8(e.what()).contains("est ouverte par un autre programme"),
-                     e.what());
-        }
-        QCOMPARE(other.visibleCount(), std::size_t(6));
-        other.last();
-        QCOMPARE(other.value("NOMADRESS"), std::string("Fabre"));
-        addCard(t, "Encore", "Patients"); // writing still works for both
-        addCard(other, "Aussi", "Patients");
-    }
-    QCOMPARE(t.physicalRecordCount(), 7u);
-    t.emptyTable();
-    QCOMPARE(t.physicalRecordCount(), 0u);
-    t.refresh();
-    QVERIFY(t.isEmpty());
 }
 
 // Filters switched back and forth on one field see every post and delete made in between.

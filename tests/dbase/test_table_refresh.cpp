@@ -1,0 +1,147 @@
+// Refresh, other writers on the same files, and emptying the table.
+
+#include "dbase/mdx_index.h"
+#include "dbase/table.h"
+#include "test_support.h"
+
+using namespace vorandel::dbase;
+using namespace testsupport;
+
+class TestTableRefresh : public QObject {
+    Q_OBJECT
+private slots:
+    void refreshEndsPendingRecord();
+    void refreshSeesOtherWriter();
+    void emptyTable();
+    void emptyRefusedWhileOpenElsewhere();
+};
+
+void TestTableRefresh::refreshEndsPendingRecord() {
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    Table t;
+    openFilled(dir, t, "PPPPPP");
+    t.insert(); // not modified: dropped
+    t.refresh();
+    QCOMPARE(t.physicalRecordCount(), 6u);
+    QCOMPARE(t.state(), TableState::Browse);
+    t.insert(); // modified: written
+    t.setValue("NOMADRESS", "Gilles");
+    t.refresh();
+    QCOMPARE(t.physicalRecordCount(), 7u);
+    QCOMPARE(t.value("NOMADRESS"), std::string("Gilles"));
+    moveToName(t, "Colin");
+    t.edit();
+    t.setValue("TYPEADRESS", "Divers");
+    t.refresh();
+    QCOMPARE(t.value("TYPEADRESS"), std::string("Divers"));
+}
+
+void TestTableRefresh::refreshSeesOtherWriter() {
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    Table t;
+    openFilled(dir, t, "PPPPPP");
+    t.setFilter("TYPEADRESS ='Patients'");
+    t.setFiltered(true);
+    moveToName(t, "Dupont");
+    {
+        Table other; // another writer on the same files, while ours stays open
+        other.open(path);
+        addCard(other, "Aaron", "Patients", "écrit par un autre");
+        other.first();
+        other.deleteCurrent(); // Aaron
+        addCard(other, "Baptiste", "Patients");
+    }
+    QCOMPARE(t.visibleCount(), std::size_t(6));
+    t.refresh();
+    QCOMPARE(t.physicalRecordCount(), 8u);
+    QCOMPARE(t.visibleCount(), std::size_t(7));
+    QCOMPARE(t.value("NOMADRESS"), std::string("Dupont"));
+    t.first();
+    QCOMPARE(t.value("NOMADRESS"), std::string("Aubert"));
+    t.next();
+    QCOMPARE(t.value("NOMADRESS"), std::string("Baptiste"));
+
+    // A post of ours after another writer appended keeps both cards.
+    {
+        Table other;
+        other.open(path);
+        addCard(other, "Hugo", "Patients");
+    }
+    addCard(t, "Ines", "Patients");
+    QCOMPARE(t.physicalRecordCount(), 10u);
+    QCOMPARE(t.value("NOMADRESS"), std::string("Ines"));
+    t.close();
+    t.open(path);
+    t.setFilter("TYPEADRESS ='Patients'");
+    t.setFiltered(true);
+    QCOMPARE(visibleNames(t),
+             (std::vector<std::string>{"Aubert", "Baptiste", "Bernard", "Colin", "Dupont",
+                                       "Etienne", "Fabre", "Hugo", "Ines"}));
+}
+
+void TestTableRefresh::emptyTable() {
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    Table t;
+    openFilled(dir, t, "PMDPMD");
+    addCard(t, "Memo", "Patients", "du texte");
+    const QByteArray header = readAll(path).left(32 + 4 * 32 + 1);
+    const QByteArray memoBefore = readAll(dir.filePath("vorandel.dbt").toStdString());
+    t.setFilter("TYPEADRESS ='Divers'");
+    t.setFiltered(true);
+    t.emptyTable();
+    QVERIFY(t.isEmpty());
+    QCOMPARE(t.physicalRecordCount(), 0u);
+    t.setFiltered(false);
+    QVERIFY(t.isEmpty());
+    const QByteArray after = readAll(path);
+    QCOMPARE(after.size(), header.size() + 1);
+    QCOMPARE(after.left(header.size()).mid(32), header.mid(32)); // field descriptors kept
+    QCOMPARE(after[0], header[0]);
+    QCOMPARE(quint32(quint8(after[4])), 0u);
+    QCOMPARE(quint8(after.back()), quint8(0x1A));
+    QCOMPARE(readAll(dir.filePath("vorandel.dbt").toStdString()), memoBefore);
+    addCard(t, "Après", "Patients");
+    QCOMPARE(t.physicalRecordCount(), 1u);
+    t.close();
+    MdxIndex mdx;
+    mdx.open(dir.filePath("vorandel.mdx").toStdString(), 0x58, "NOMADRESS", 20);
+    QCOMPARE(mdx.quickCheck(1), std::string());
+    mdx.close();
+    t.open(path);
+    QCOMPARE(visibleNames(t), (std::vector<std::string>{"Après"}));
+}
+
+// Cutting the file under another open instance would crash it: refused until it closes.
+void TestTableRefresh::emptyRefusedWhileOpenElsewhere() {
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    Table t;
+    openFilled(dir, t, "PPPPPP");
+    {
+        Table other;
+        other.open(path);
+        try {
+            t.emptyTable();
+            QFAIL("emptied under another reader");
+        } catch (const vorandel::Error& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains("est ouverte par un autre programme"),
+                     e.what());
+        }
+        QCOMPARE(other.visibleCount(), std::size_t(6));
+        other.last();
+        QCOMPARE(other.value("NOMADRESS"), std::string("Fabre"));
+        addCard(t, "Encore", "Patients"); // writing still works for both
+        addCard(other, "Aussi", "Patients");
+    }
+    QCOMPARE(t.physicalRecordCount(), 7u);
+    t.emptyTable();
+    QCOMPARE(t.physicalRecordCount(), 0u);
+    t.refresh();
+    QVERIFY(t.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestTableRefresh)
+#include "test_table_refresh.moc"
