@@ -137,8 +137,12 @@ void Table::Impl::post() {
         if (at + bytes.size() > map.size())
             map.map(dbf, (at + bytes.size()) + (at + bytes.size()) / 8 + (std::uint64_t(4) << 20));
     } else {
+        // The deletion mark as the file has it now: another instance may have deleted the card.
+        buffer[0] = static_cast<char>(record(recno)[0]);
         dbf.write(at, buffer);
         writeHeaderCount();
+        if (deletedLoaded)
+            deleted[recno - 1] = buffer[0] == '*';
     }
 
     // In-memory lists follow the file.

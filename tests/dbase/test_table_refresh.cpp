@@ -13,6 +13,7 @@ private slots:
     void refreshEndsPendingRecord();
     void refreshSeesOtherWriter();
     void emptyTable();
+    void editDoesNotUndeleteOtherWritersDelete();
     void emptyRefusedWhileOpenElsewhere();
 };
 
@@ -141,6 +142,29 @@ void TestTableRefresh::emptyRefusedWhileOpenElsewhere() {
     QCOMPARE(t.physicalRecordCount(), 0u);
     t.refresh();
     QVERIFY(t.isEmpty());
+}
+
+// Our edit of a card another instance deleted meanwhile keeps it deleted.
+void TestTableRefresh::editDoesNotUndeleteOtherWritersDelete() {
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    Table t;
+    openFilled(dir, t, "PPPPPP");
+    moveToName(t, "Colin");
+    t.edit();
+    t.setValue("TYPEADRESS", "Divers");
+    {
+        Table other;
+        other.open(path);
+        moveToName(other, "Colin");
+        other.deleteCurrent();
+    }
+    t.post();
+    QCOMPARE(t.visibleCount(), std::size_t(5));
+    t.close();
+    t.open(path);
+    QCOMPARE(visibleNames(t),
+             (std::vector<std::string>{"Aubert", "Bernard", "Dupont", "Etienne", "Fabre"}));
 }
 
 QTEST_GUILESS_MAIN(TestTableRefresh)
