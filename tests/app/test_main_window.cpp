@@ -141,6 +141,7 @@ private slots:
     void functionKeys();
     void keyOfTwoItemsRunsTheFirst();
     void help();
+    void exportCommandsAreWired();
 };
 
 void MainWindowTest::startsOnFirstPatient() {
@@ -495,6 +496,14 @@ void MainWindowTest::functionKeys() {
     QCOMPARE(h.current(), QString("ARNAUD"));
     QTest::keyClick(h.window->grid(0), Qt::Key_F3);
     QCOMPARE(h.current(), QString("BLANC"));
+    // Ctrl+Suppr asks in the grid; Ctrl+C reaches the copy command, not the grid's own copy.
+    h.prompts.answer(false);
+    QTest::keyClick(h.window->grid(0), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(h.prompts.texts().last(), QString("Supprimer l'enregistrement ?"));
+    h.prompts.answer(false);
+    QTest::keyClick(h.window->grid(0), Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(h.prompts.texts().last().startsWith("Copier la table"));
+    QCOMPARE(h.prompts.pendingAnswers(), 0);
     QTest::keyClick(h.window->grid(0), Qt::Key_F4, Qt::AltModifier);
     QCOMPARE(h.window->activeTab(), 3);
     QCOMPARE(h.names(), QStringList{"HENRY"});
@@ -527,6 +536,19 @@ void MainWindowTest::help() {
     QCOMPARE(h.urls.opened.size(), 1);
     QCOMPARE(h.urls.opened.first().fragment(), QString("1"));
     QVERIFY(h.urls.opened.first().isLocalFile());
+}
+
+void MainWindowTest::exportCommandsAreWired() {
+    Harness h(practice());
+    h.window->selectCategory(1);
+    h.trigger(" Format DOC");
+    QFile doc(h.dir.filePath(QString::fromUtf8("Médecins.doc")));
+    QVERIFY(doc.open(QIODevice::ReadOnly));
+    QCOMPARE(doc.readAll().count("\r\n"), 4); // the header line and three doctors
+    QCOMPARE(h.prompts.texts(ScriptedPrompts::Kind::Inform).size(), 1);
+    h.prompts.answer(true);
+    h.window->toolButton(7)->trigger(); // " Copier "
+    QVERIFY(h.clipboard.text().contains("MERCIER"));
 }
 
 VORANDEL_APP_TEST_MAIN(MainWindowTest)
