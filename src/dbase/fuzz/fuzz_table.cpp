@@ -99,6 +99,16 @@ void exercise(Table& t) {
     walk(t);
 }
 
+// The parser and the filter on whatever text the input ends with.
+void filterFromBytes(Table& t, std::string_view tail) {
+    try {
+        t.setFilter(std::string(tail));
+        t.setFiltered(true);
+        walk(t);
+    } catch (const Error&) {
+    }
+}
+
 } // namespace
 
 void runOne(const std::uint8_t* data, std::size_t size) {
@@ -133,8 +143,11 @@ void runOne(const std::uint8_t* data, std::size_t size) {
     } catch (const Error&) {
         return;
     }
+    filterFromBytes(t, mdx.substr(mdx.size() > 40 ? mdx.size() - 40 : 0));
     try {
         exercise(t);
+        if (size % 2 == 1)
+            t.emptyTable();
     } catch (const Error&) {
     }
     // Whatever we wrote must open again (or fail cleanly).
