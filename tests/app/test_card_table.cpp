@@ -1,6 +1,5 @@
 #include "app/card_list_model.h"
 #include "app/card_table.h"
-#include "app_test_main.h"
 #include "card_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -38,7 +37,8 @@ void CardTableTest::closedTableReportsItsError() {
 void CardTableTest::modelFollowsTheList() {
     QTemporaryDir dir;
     const QString path = testing::makeCardTable(
-        dir.path(), {{"MARTIN", "Paul"}, {"BERNARD", "Anne", "Médecins"}, {"DURAND", "Luc"}});
+        dir.path(), {testing::card("MARTIN", "Paul"), testing::card("BERNARD", "Anne", "Médecins"),
+                     testing::card("DURAND", "Luc")});
     CardTable table;
     CardListModel model(table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -60,7 +60,8 @@ void CardTableTest::modelFollowsTheList() {
 void CardTableTest::batchTellsOnceAtTheEnd() {
     QTemporaryDir dir;
     const QString path =
-        testing::makeCardTable(dir.path(), {{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}});
+        testing::makeCardTable(dir.path(), {testing::card("A", ""), testing::card("B", ""),
+                                            testing::card("C", ""), testing::card("D", "")});
     CardTable table;
     table.open(path);
     QSignalSpy moved(&table, &CardTable::currentChanged);
@@ -77,7 +78,7 @@ void CardTableTest::batchTellsOnceAtTheEnd() {
 void CardTableTest::fieldChangeReachesListeners() {
     QTemporaryDir dir;
     CardTable table;
-    table.open(testing::makeCardTable(dir.path(), {{"A", "x"}}));
+    table.open(testing::makeCardTable(dir.path(), {testing::card("A", "x")}));
     QSignalSpy changed(&table, &CardTable::fieldChanged);
     table.edit();
     table.setFieldValue("PRENADRESS", "y");
@@ -91,7 +92,7 @@ void CardTableTest::fieldChangeReachesListeners() {
 
 void CardTableTest::closePostsAPendingChange() {
     QTemporaryDir dir;
-    const QString path = testing::makeCardTable(dir.path(), {{"A", "x"}});
+    const QString path = testing::makeCardTable(dir.path(), {testing::card("A", "x")});
     {
         CardTable table;
         table.open(path);
@@ -104,6 +105,6 @@ void CardTableTest::closePostsAPendingChange() {
     QCOMPARE(again.fieldValue("PRENADRESS"), QString::fromUtf8("changé"));
 }
 
-VORANDEL_APP_TEST_MAIN(CardTableTest)
+VORANDEL_TEST_MAIN(CardTableTest)
 
 #include "test_card_table.moc"

@@ -1,7 +1,6 @@
 #include "app/app_windows.h"
 #include "app/card_table.h"
 #include "app/main_window.h"
-#include "app_test_main.h"
 #include "card_fixture.h"
 #include "dbase/table.h"
 #include "platform/application.h"
@@ -30,21 +29,22 @@ const QString closedText =
 
 QList<Card> practice() {
     QList<Card> cards = {
-        {"MOREAU", "Paul", "Patients", "Monsieur", "Marié(e)", "Régime 100 %"},
-        {"ARNAUD", "Jean", "Patients", "Monsieur", "Célibataire", ""},
-        {"PETIT", "Julie", "Patients", "Madame", "Marié(e)", "Mutuelle Complémentaire"},
-        {"DUBOIS", "Pierre", "Patients", "Monsieur", "Veuf(ve)", ""},
-        {"GARNIER", "Luc", "Patients", "Monsieur", "Célibataire", ""},
-        {"LEROY", "Anne", "Patients", "Mademoiselle", "", ""},
-        {"BLANC", "Marie", "Patients", "Madame", "Divorcé(e)", ""},
-        {"ROUX", "Marc", "Patients", "Monsieur", "", ""},
-        {"MERCIER", "Hélène", "Médecins", "Madame", "", ""},
-        {"CARON", "Louis", "Médecins", "Monsieur", "Célibataire", ""},
-        {"FAURE", "Alain", "Médecins", "Monsieur", "", ""},
-        {"NOEL", "Claire", "Infirmières", "Madame", "", ""},
-        {"HENRY", "Denis", "Pharmaciens", "Monsieur", "", ""},
-        {"LUCAS", "Eric", "Délégués", "Monsieur", "", ""},
-        {"ZOLA", "Rémi", "patients", "Monsieur", "", ""}, // on no tab: case differs
+        testing::card("MOREAU", "Paul", "Patients", "Monsieur", "Marié(e)", "Régime 100 %"),
+        testing::card("ARNAUD", "Jean", "Patients", "Monsieur", "Célibataire", ""),
+        testing::card("PETIT", "Julie", "Patients", "Madame", "Marié(e)",
+                      "Mutuelle Complémentaire"),
+        testing::card("DUBOIS", "Pierre", "Patients", "Monsieur", "Veuf(ve)", ""),
+        testing::card("GARNIER", "Luc", "Patients", "Monsieur", "Célibataire", ""),
+        testing::card("LEROY", "Anne", "Patients", "Mademoiselle", "", ""),
+        testing::card("BLANC", "Marie", "Patients", "Madame", "Divorcé(e)", ""),
+        testing::card("ROUX", "Marc", "Patients", "Monsieur", "", ""),
+        testing::card("MERCIER", "Hélène", "Médecins", "Madame", "", ""),
+        testing::card("CARON", "Louis", "Médecins", "Monsieur", "Célibataire", ""),
+        testing::card("FAURE", "Alain", "Médecins", "Monsieur", "", ""),
+        testing::card("NOEL", "Claire", "Infirmières", "Madame", "", ""),
+        testing::card("HENRY", "Denis", "Pharmaciens", "Monsieur", "", ""),
+        testing::card("LUCAS", "Eric", "Délégués", "Monsieur", "", ""),
+        testing::card("ZOLA", "Rémi", "patients", "Monsieur", "", ""), // on no tab: case differs
     };
     return cards;
 }
@@ -420,7 +420,7 @@ void MainWindowTest::emptyOnDiversEmptiesEveryTab() {
 
 void MainWindowTest::refreshSeesAnotherWriter() {
     Harness h(practice());
-    testing::appendCard(h.path, {"AAMAR", "Nadia"});
+    testing::appendCard(h.path, testing::card("AAMAR", "Nadia"));
     h.prompts.answer(false);
     h.trigger(" Rafraîchir la table ");
     QCOMPARE(h.prompts.texts().last(),
@@ -551,6 +551,6 @@ void MainWindowTest::exportCommandsAreWired() {
     QVERIFY(h.clipboard.text().contains("MERCIER"));
 }
 
-VORANDEL_APP_TEST_MAIN(MainWindowTest)
+VORANDEL_TEST_MAIN(MainWindowTest)
 
 #include "test_main_window.moc"

@@ -1,7 +1,7 @@
 // The new card and modify card dialogs: opening, category layout, "Valider", "Annuler", the keys
 // that must press nothing, and a posting error.
 
-#include "cards_fixture.h"
+#include "card_fixture.h"
 
 #include "cards/card_dialog.h"
 #include "cards/field_binder.h"
@@ -492,5 +492,5 @@ void TestCardDialogs::postingErrorInInsertIsShownAndTheDialogStaysOpen() {
     QCOMPARE(f.errors().size(), 1);
 }
 
-VORANDEL_CARDS_TEST_MAIN(TestCardDialogs)
+VORANDEL_TEST_MAIN(TestCardDialogs)
 #include "test_card_dialogs.moc"

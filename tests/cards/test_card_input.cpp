@@ -1,7 +1,7 @@
 // What the card boxes accept: the digit filter under a French and an English locale, the
 // capitals, the field widths and a character the table cannot store.
 
-#include "cards_fixture.h"
+#include "card_fixture.h"
 
 #include "cards/card_dialog.h"
 #include "cards/field_binder.h"
@@ -275,5 +275,5 @@ void TestCardInput::memoKeepsWindowsLineEnds() {
     QCOMPARE(f.table.fieldValue("REMADRESS"), QStringLiteral("ligne 1\r\nligne 2\r\nligne 3"));
 }
 
-VORANDEL_CARDS_TEST_MAIN(TestCardInput)
+VORANDEL_TEST_MAIN(TestCardInput)
 #include "test_card_input.moc"

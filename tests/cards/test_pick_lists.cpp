@@ -1,7 +1,7 @@
 // The five pick-list filter dialogs and the filter history of three of them, checked in the
 // settings file itself.
 
-#include "cards_fixture.h"
+#include "card_fixture.h"
 
 #include "cards/filter_history.h"
 #include "cards/pick_list_dialogs.h"
@@ -490,5 +490,5 @@ void TestPickLists::tableErrorLeavesTheDialogOpen() {
     QVERIFY(!dialog.isVisible());
 }
 
-VORANDEL_CARDS_TEST_MAIN(TestPickLists)
+VORANDEL_TEST_MAIN(TestPickLists)
 #include "test_pick_lists.moc"

@@ -1,6 +1,6 @@
 // The search dialog: its name list, filled once from the list in view, and the surname filter.
 
-#include "cards_fixture.h"
+#include "card_fixture.h"
 
 #include "cards/search_dialog.h"
 #include "dbase/table.h"
@@ -180,5 +180,5 @@ void TestSearchDialog::captionAndLabel() {
     QVERIFY(!form5.box()->isEditable());
 }
 
-VORANDEL_CARDS_TEST_MAIN(TestSearchDialog)
+VORANDEL_TEST_MAIN(TestSearchDialog)
 #include "test_search_dialog.moc"

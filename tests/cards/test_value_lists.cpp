@@ -1,7 +1,7 @@
 // The built-in lists, entry by entry where it matters: counts, trailing blanks, the doubled
 // entry, the order in which the boxes offer them.
 
-#include "cards_fixture.h"
+#include "card_fixture.h"
 
 #include "cards/card_dialog.h"
 #include "cards/value_lists.h"
@@ -102,5 +102,5 @@ void TestValueLists::boxesOfferTheListsInOrder() {
     }
 }
 
-VORANDEL_CARDS_TEST_MAIN(TestValueLists)
+VORANDEL_TEST_MAIN(TestValueLists)
 #include "test_value_lists.moc"

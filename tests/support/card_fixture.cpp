@@ -1,4 +1,4 @@
-#include "cards_fixture.h"
+#include "card_fixture.h"
 
 #include "dbase/table.h"
 
@@ -31,6 +31,17 @@ void appendCard(const QString& dbfPath, const Card& card) {
     t.open(dbfPath.toStdString());
     store(t, card);
     t.close();
+}
+
+Card card(const QString& name, const QString& firstName, const QString& category,
+          const QString& civil, const QString& situation, const QString& insurance) {
+    return Card{{QStringLiteral("NOMADRESS"), name},
+                {QStringLiteral("PRENADRESS"), firstName},
+                {QStringLiteral("TYPEADRESS"), category},
+                {QStringLiteral("CIVILDRESS"), civil},
+                {QStringLiteral("SITUATION"), situation},
+                {QStringLiteral("ASSURANCE"), insurance},
+                {QStringLiteral("VILLADRESS"), QStringLiteral("LOUDUN")}};
 }
 
 Fixture::Fixture()

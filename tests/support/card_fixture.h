@@ -26,6 +26,10 @@ using Card = QMap<QString, QString>; // field -> value
 QString makeCardTable(const QString& folder, const QList<Card>& cards);
 // Appends a card through a second connection, as another program would.
 void appendCard(const QString& dbfPath, const Card& card);
+// A card with the fields the list and the fixed selections look at (city LOUDUN).
+Card card(const QString& name, const QString& firstName,
+          const QString& category = QStringLiteral("Patients"), const QString& civil = QString(),
+          const QString& situation = QString(), const QString& insurance = QString());
 
 class Fixture {
 public:
@@ -83,7 +87,7 @@ inline vorandel::platform::Application* application() {
 } // namespace testing
 
 // The test main(): under the application object that shows errors, in a French locale.
-#define VORANDEL_CARDS_TEST_MAIN(TestClass)                                                        \
+#define VORANDEL_TEST_MAIN(TestClass)                                                              \
     int main(int argc, char** argv) {                                                              \
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));                            \
         vorandel::platform::Application app(argc, argv);                                           \
