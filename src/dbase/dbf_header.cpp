@@ -114,7 +114,8 @@ DbfLayout parseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
     t.headerCount = u32(bytes, 4);
     t.headerLength = u16(bytes, 8);
     t.headerRecordLength = u16(bytes, 10);
-    t.flags = static_cast<std::uint8_t>(bytes[28]);
+    t.flags = static_cast<std::uint8_t>(bytes[kFlagsByte]);
+    t.transaction = static_cast<std::uint8_t>(bytes[kTransactionByte]);
     t.languageDriver = static_cast<std::uint8_t>(bytes[29]);
     if (t.headerLength < kDbfPrefixSize + 32 + 1)
         bad(path, "longueur d'en-tête incorrecte");

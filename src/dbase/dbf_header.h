@@ -23,7 +23,8 @@ enum class MemoKind { None, DBase3, DBase4 };
 struct DbfLayout {
     std::uint8_t version = 0;
     std::uint8_t languageDriver = 0;
-    std::uint8_t flags = 0; // byte 28: bit 0 = a production index exists
+    std::uint8_t flags = 0;       // byte 28: bit 0 = a production index exists
+    std::uint8_t transaction = 0; // byte 14: a post that changes the index is under way
     std::uint32_t headerCount = 0;
     std::uint32_t recordCount = 0; // the smaller of the header count and what the size holds
     std::uint16_t headerLength = 0;
@@ -38,6 +39,9 @@ inline constexpr std::size_t kDbfPrefixSize = 32;
 
 // bytes: at least the first headerLength bytes of the file (or the whole file when shorter).
 // Throws vorandel::Error naming path for anything not understood.
+inline constexpr std::uint64_t kTransactionByte = 14;
+inline constexpr std::uint64_t kFlagsByte = 28;
+
 DbfLayout parseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& path);
 
 // The header of a new, empty table (without the end-of-file mark).

@@ -83,8 +83,10 @@ File::~File() {
     close();
 }
 
-File::File(File&& o) noexcept : fd_(o.fd_), writable_(o.writable_), path_(std::move(o.path_)) {
+File::File(File&& o) noexcept
+    : fd_(o.fd_), writable_(o.writable_), lockDepth_(o.lockDepth_), path_(std::move(o.path_)) {
     o.fd_ = -1;
+    o.lockDepth_ = 0;
 }
 
 File& File::operator=(File&& o) noexcept {
@@ -92,8 +94,10 @@ File& File::operator=(File&& o) noexcept {
         close();
         fd_ = o.fd_;
         writable_ = o.writable_;
+        lockDepth_ = o.lockDepth_;
         path_ = std::move(o.path_);
         o.fd_ = -1;
+        o.lockDepth_ = 0;
     }
     return *this;
 }
@@ -103,6 +107,7 @@ void File::close() {
         ::close(fd_);
         fd_ = -1;
     }
+    lockDepth_ = 0;
 }
 
 std::uint64_t File::size() const {
@@ -181,10 +186,13 @@ bool ofdLock(int fd, short type, off_t at, bool wait) {
 } // namespace
 
 void File::lockForWrite() {
-    ofdLock(fd_, F_WRLCK, kWriteLockByte, true);
+    if (lockDepth_++ == 0)
+        ofdLock(fd_, F_WRLCK, kWriteLockByte, true);
 }
 void File::unlock() {
-    ofdLock(fd_, F_UNLCK, kWriteLockByte, false);
+    // One lock per description: only the outermost holder may let it go.
+    if (lockDepth_ > 0 && --lockDepth_ == 0)
+        ofdLock(fd_, F_UNLCK, kWriteLockByte, false);
 }
 void File::holdPresence() {
     ofdLock(fd_, F_RDLCK, kPresenceByte, false);

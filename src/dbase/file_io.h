@@ -38,6 +38,7 @@ public:
     // Advisory locks among instances of our own program, on bytes far past any data, so that
     // they never block a reader or another program. Write: one writer at a time (waits).
     // Presence: held while a table is open; exclusive only when no other instance has it.
+    // The write lock nests: a rebuild inside a post keeps the post's lock.
     void lockForWrite();
     void unlock();
     void holdPresence();
@@ -49,6 +50,7 @@ public:
 private:
     int fd_ = -1;
     bool writable_ = false;
+    int lockDepth_ = 0;
     std::string path_;
 };
 

@@ -8,24 +8,9 @@
 #include "table_impl.h"
 
 #include <cstring>
+#include <optional>
 
 namespace vorandel::dbase {
-
-namespace {
-
-// Holds the advisory write lock for one write; other instances of the program wait for it.
-class WriteLock {
-public:
-    explicit WriteLock(File& f) : f_(f) { f_.lockForWrite(); }
-    ~WriteLock() { f_.unlock(); }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-
-private:
-    File& f_;
-};
-
-} // namespace
 
 void Table::Impl::requireWritable() const {
     if (!dbf.writable())
@@ -120,6 +105,12 @@ void Table::Impl::post() {
     std::string oldKey;
     if (!inserting && keyField >= 0)
         oldKey.assign(keyOf(recno));
+    const bool keyChanged =
+        inserting ||
+        (keyField >= 0 &&
+         oldKey != fieldBytes(reinterpret_cast<const unsigned char*>(buffer.data()), keyField));
+    if (useMdx && keyChanged)
+        markTransaction(true); // cleared once the index has the new key
     if (inserting) {
         std::string bytes = buffer;
         bytes.push_back('\x1A');
@@ -160,7 +151,6 @@ void Table::Impl::post() {
     for (auto& [field, cache] : columns)
         cache.set(recno, trimTrailing(fieldBytes(reinterpret_cast<const unsigned char*>(rec.data()),
                                                  field)));
-    const bool keyChanged = inserting || (keyField >= 0 && oldKey != newKey);
     if (viewValid && !inserting)
         viewRemove(recno); // found by its rank, before the rank moves
     if (inserting)
@@ -183,6 +173,7 @@ void Table::Impl::post() {
         } catch (const Error& e) {
             dropIndex(e.what());
         }
+        markTransaction(false);
     }
 }
 
@@ -266,6 +257,9 @@ void Table::refresh() {
     d->requireOpen();
     d->endPending();
     const std::uint32_t keep = d->currentRecno();
+    std::optional<WriteLock> lock; // as at open: a rebuild decided here is not a race
+    if (d->dbf.writable())
+        lock.emplace(d->dbf);
     d->readLayout();
     if (d->memo.isOpen()) {
         const std::string memoPath = d->memo.path();
@@ -291,6 +285,8 @@ void Table::emptyTable() {
     } shared{d->dbf};
     {
         WriteLock lock(d->dbf);
+        if (d->useMdx)
+            d->markTransaction(true); // cleared once the index is emptied too
         d->layout.recordCount = 0;
         d->writeHeaderCount(); // a count of 0 hides the records even if the cut below fails
         d->dbf.truncate(d->layout.headerLength);
@@ -303,12 +299,15 @@ void Table::emptyTable() {
     d->invalidateView(0);
     if (d->useMdx) {
         try {
+            WriteLock lock(d->dbf);
             d->mdx.clear();
+            d->markTransaction(false);
         } catch (const Error& e) {
             d->mdx.close();
             d->useMdx = false;
             d->layout.flags &= static_cast<std::uint8_t>(~1u);
-            d->dbf.write(28, std::string(1, static_cast<char>(d->layout.flags)));
+            d->writeFlags();
+            d->markTransaction(false);
             throw Error("La table « " + d->path +
                         " » est vidée, mais son index n'a pas pu l'être (" + e.what() +
                         ") ; il sera reconstruit à la prochaine ouverture");

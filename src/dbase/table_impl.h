@@ -19,6 +19,18 @@
 
 namespace vorandel::dbase {
 
+// Holds the advisory write lock for one write; other instances of the program wait for it.
+class WriteLock {
+public:
+    explicit WriteLock(File& f) : f_(f) { f_.lockForWrite(); }
+    ~WriteLock() { f_.unlock(); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    File& f_;
+};
+
 struct Table::Impl {
     // Files.
     std::string path;
@@ -76,6 +88,11 @@ struct Table::Impl {
     // Under the write lock: re-reads the table when another writer changed its record count.
     void catchUpWithDisk();
     void writeHeaderCount();
+    // Under the write lock: drops the bytes of an append cut short past the counted records.
+    void repairTail();
+    // Byte 14 while a post changes the index: set, the next open rebuilds the index.
+    void markTransaction(bool inProgress);
+    void writeFlags();
     void dropIndex(const std::string& why); // after an index write failed
 
     // --- table_view.cpp

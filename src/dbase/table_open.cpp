@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <numeric>
+#include <optional>
 
 namespace vorandel::dbase {
 
@@ -80,8 +81,15 @@ void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag) 
     tag = indexTag;
     dbf = openPreferWrite(dbfPath); // read-only copies and media still open, for reading
     dbf.holdPresence();
+    // A writer opens under the write lock: a post of another instance has either ended or was
+    // cut off, so a torn tail or a set transaction byte is a crash, not work in progress.
+    std::optional<WriteLock> lock;
+    if (dbf.writable())
+        lock.emplace(dbf);
     layout = DbfLayout{};
     readLayout();
+    if (dbf.writable())
+        repairTail();
     defs.clear();
     for (const auto& f : layout.fields)
         defs.push_back(f.def);
@@ -121,7 +129,8 @@ void Table::Impl::setUpOrder(bool allowRebuild) {
     // The index is trusted when it opens (its own checks: layout, tree, key order) and its
     // walk holds every record exactly once.
     bool sound = false;
-    if ((layout.flags & 1) && fileExists(mdxPath)) {
+    // A set transaction byte: a post was cut off between the record and the index.
+    if (!layout.transaction && (layout.flags & 1) && fileExists(mdxPath)) {
         try {
             mdx.open(mdxPath, layout.languageDriver, tag, defs[keyField].length);
             order = mdx.walk();
@@ -176,8 +185,9 @@ void Table::Impl::rebuildIndex() {
                         std::move(entries));
         if (!(layout.flags & 1)) {
             layout.flags |= 1;
-            dbf.write(28, std::string(1, static_cast<char>(layout.flags)));
+            writeFlags();
         }
+        markTransaction(false);
     } catch (...) {
         dbf.unlock();
         throw;
@@ -218,7 +228,7 @@ void Table::Impl::closeFiles() {
 }
 
 void Table::Impl::catchUpWithDisk() {
-    unsigned char h[12];
+    unsigned char h[kTransactionByte + 1];
     dbf.readExact(0, h, sizeof h);
     const std::uint32_t headerCount =
         h[4] | (h[5] << 8) | (h[6] << 16) | (static_cast<std::uint32_t>(h[7]) << 24);
@@ -226,7 +236,8 @@ void Table::Impl::catchUpWithDisk() {
     const std::uint64_t fit =
         size < layout.headerLength ? 0 : (size - layout.headerLength) / layout.recordLength;
     const auto onDisk = static_cast<std::uint32_t>(std::min<std::uint64_t>(fit, headerCount));
-    if (onDisk == layout.recordCount)
+    // A set transaction byte under our lock: another instance died in the middle of a post.
+    if (onDisk == layout.recordCount && !(h[kTransactionByte] != 0 && useMdx))
         return;
     const std::uint32_t keep = state == TableState::Browse ? currentRecno() : anchor;
     readLayout();
@@ -239,8 +250,45 @@ void Table::Impl::writeHeaderCount() {
     if ((layout.flags & 1) && !useMdx) {
         // An index we do not keep up to date must not be trusted by the next reader.
         layout.flags &= static_cast<std::uint8_t>(~1u);
-        dbf.write(28, std::string(1, static_cast<char>(layout.flags)));
+        writeFlags();
     }
+}
+
+void Table::Impl::repairTail() {
+    // Only for a header whose record length agrees with the fields: with another stride, bytes
+    // past the count may be records we misread, not the remains of our own append.
+    if (layout.recordLength != layout.headerRecordLength)
+        return;
+    const std::uint64_t end =
+        layout.headerLength + static_cast<std::uint64_t>(layout.recordCount) * layout.recordLength;
+    const std::uint64_t size = dbf.size();
+    bool cut = size > end + 1;
+    if (size == end + 1) {
+        unsigned char c = 0;
+        dbf.readExact(end, &c, 1);
+        cut = c != 0x1A;
+    }
+    if (cut) {
+        dbf.truncate(end);
+        dbf.write(end, "\x1A");
+    }
+    if (layout.headerCount != layout.recordCount) {
+        dbf.write(1,
+                  headerCountBytes(layout.recordCount, layout.headerLength, layout.recordLength));
+        layout.headerCount = layout.recordCount;
+    }
+}
+
+void Table::Impl::markTransaction(bool inProgress) {
+    const std::uint8_t v = inProgress ? 1 : 0;
+    if (layout.transaction == v)
+        return;
+    dbf.write(kTransactionByte, std::string(1, static_cast<char>(v)));
+    layout.transaction = v;
+}
+
+void Table::Impl::writeFlags() {
+    dbf.write(kFlagsByte, std::string(1, static_cast<char>(layout.flags)));
 }
 
 void Table::Impl::dropIndex(const std::string& why) {
@@ -249,8 +297,10 @@ void Table::Impl::dropIndex(const std::string& why) {
     mdx.close();
     useMdx = false;
     try {
+        // Bit 0 first: once it is clear, the transaction byte no longer matters.
         layout.flags &= static_cast<std::uint8_t>(~1u);
-        dbf.write(28, std::string(1, static_cast<char>(layout.flags)));
+        writeFlags();
+        markTransaction(false);
     } catch (const Error&) {
     }
     throw Error("La fiche est enregistrée, mais l'index « " + mdxPath +
