@@ -246,7 +246,8 @@ struct Validator {
     Span visit(std::uint32_t page, int level) {
         if (level >= kMaxDepth)
             d.fail("arbre trop profond");
-        if (!d.isNodePage(page) || page + kPagesPerNode > filePages)
+        // In 64 bits: a page number near 2^32 would wrap past the bound.
+        if (!d.isNodePage(page) || std::uint64_t(page) + kPagesPerNode > filePages)
             d.fail("page " + std::to_string(page) + " hors du fichier");
         if (seen[page] || seen[page + 1])
             d.fail("la page " + std::to_string(page) + " est atteinte deux fois (cycle)");
@@ -359,7 +360,8 @@ void MdxIndex::open(const std::string& mdxPath, std::uint8_t expectedLdid,
     if (tag[20] != 'C')
         d->fail("l'étiquette " + tagName + " n'a pas une clé de type caractère");
     d->tagHeaderPage = get32(tag);
-    if (d->tagHeaderPage < kTagHeaderPage || d->tagHeaderPage + kPagesPerNode > filePages)
+    if (d->tagHeaderPage < kTagHeaderPage ||
+        std::uint64_t(d->tagHeaderPage) + kPagesPerNode > filePages)
         d->fail("en-tête d'étiquette hors du fichier");
 
     unsigned char t[kNodeSize];
@@ -385,8 +387,12 @@ void MdxIndex::open(const std::string& mdxPath, std::uint8_t expectedLdid,
     v.visit(d->root, 0);
     d->depth = v.leafDepth + 1;
     d->count = v.count;
-    d->nextFree = std::max({get32(h + 32), filePages, v.maxPage + kPagesPerNode});
-    d->nextFree += d->nextFree % 2; // keep nodes on even pages, as every writer does
+    std::uint64_t nextFree = std::max({get32(h + 32), filePages, v.maxPage + kPagesPerNode});
+    nextFree += nextFree % 2; // keep nodes on even pages, as every writer does
+    // Near 2^32 the next allocation would wrap to page 0, over the file header.
+    if (nextFree > 0xFFFFFFFFu - kPagesPerNode)
+        d->fail("numéro du prochain bloc libre invalide (" + std::to_string(get32(h + 32)) + ")");
+    d->nextFree = static_cast<std::uint32_t>(nextFree);
     d_ = std::move(d);
 }
 

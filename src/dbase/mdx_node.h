@@ -151,8 +151,8 @@ struct MdxIndex::Impl {
 
     // Outside the file header and the tag header (pages are counted from 0, nodes span two).
     bool isNodePage(std::uint32_t page) const {
-        return page >= mdx::kTagHeaderPage && page + 1 != tagHeaderPage && page != tagHeaderPage &&
-               page != tagHeaderPage + 1;
+        const std::uint64_t p = page, tag = tagHeaderPage; // no wrap near 2^32
+        return p >= mdx::kTagHeaderPage && p + 1 != tag && p != tag && p != tag + 1;
     }
 
     // Visits the leaves in key order; fn(const RawNode&). Guards the depth.

@@ -279,6 +279,11 @@ void TestMdx::openRejects_data() {
     QTest::newRow("a second tag, which would go stale") << "twotags";
     QTest::newRow("root beyond the file") << "root-far";
     QTest::newRow("root on the header") << "root-header";
+    // Page numbers near 2^32, where a 32-bit bound check wraps.
+    QTest::newRow("root at the last page number") << "root-last";
+    QTest::newRow("child at the last page number") << "child-last";
+    QTest::newRow("tag header at the last page number") << "tagheader-last";
+    QTest::newRow("next free block at the last page number") << "nextfree-last";
     QTest::newRow("cycle") << "cycle";
     QTest::newRow("too many keys in a node") << "count";
     QTest::newRow("keys out of order") << "order";
@@ -327,6 +332,14 @@ void TestMdx::openRejects() {
         patch(qpath, 2048, u32(100000));
     else if (what == "root-header")
         patch(qpath, 2048, u32(2));
+    else if (what == "root-last")
+        patch(qpath, 2048, u32(0xFFFFFFFF));
+    else if (what == "child-last")
+        patch(qpath, childAt + 8, u32(0xFFFFFFFF));
+    else if (what == "tagheader-last")
+        patch(qpath, 544, u32(0xFFFFFFFF));
+    else if (what == "nextfree-last")
+        patch(qpath, 32, u32(0xFFFFFFFF));
     else if (what == "cycle")
         patch(qpath, childAt + 8, u32(root));
     else if (what == "count")

@@ -63,7 +63,7 @@ struct Walker {
             return false;
         }
         if (page < 4 || std::uint64_t(page) * kPage + kNode > fileSize ||
-            (pageCount && page + 2 > pageCount)) {
+            (pageCount && std::uint64_t(page) + 2 > pageCount)) {
             problems.add("arbre", where + " : hors du fichier index");
             return false;
         }
