@@ -47,6 +47,11 @@ public:
     // Opens an existing table; the memo file and index are found beside it (any case of their
     // extension). Rebuilds a missing or inconsistent index. Current record: the first visible one.
     void open(const std::string& dbfPath, const std::string& indexTag = "NOMADRESS");
+    // Rebuilds the index of a closed table from its records: written beside it, then renamed
+    // over the old one, and marked in the table header. Refused while another instance has the
+    // table open (it would keep writing to the replaced file).
+    static void reindex(const std::string& dbfPath, const std::string& indexTag = "NOMADRESS");
+
     void close(); // posts nothing: the caller ends a pending insert or edit first
     bool isOpen() const;
     const std::string& path() const;
@@ -65,9 +70,9 @@ public:
 
     // The visible list: live records passing the filter, in index order.
     std::size_t visibleCount() const;
-    std::uint32_t recordAt(std::size_t row) const;      // 1-based record number
-    std::optional<std::size_t> currentRow() const;      // nullopt when the view is empty
-    std::uint32_t currentRecord() const;                // 0 when none (or a new record)
+    std::uint32_t recordAt(std::size_t row) const; // 1-based record number
+    std::optional<std::size_t> currentRow() const; // nullopt when the view is empty
+    std::uint32_t currentRecord() const;           // 0 when none (or a new record)
     bool isEmpty() const;
 
     void first();
@@ -80,14 +85,14 @@ public:
     bool bof() const;
 
     TableState state() const;
-    void insert();        // a blank record in insert mode (not yet in the file)
-    void edit();          // edit mode on the current record; on an empty view: insert()
-    void post();          // writes memo blocks, then the record, then the header, then the index
-    void cancel();        // drops the pending insert or edit
+    void insert();         // a blank record in insert mode (not yet in the file)
+    void edit();           // edit mode on the current record; on an empty view: insert()
+    void post();           // writes memo blocks, then the record, then the header, then the index
+    void cancel();         // drops the pending insert or edit
     bool modified() const; // the pending record differs from what the file holds
-    void deleteCurrent(); // deletion mark; error on an empty view
-    void refresh();       // ends a pending insert/edit (written if modified), re-reads the files
-    void emptyTable();    // zero records, index emptied, memo file untouched
+    void deleteCurrent();  // deletion mark; error on an empty view
+    void refresh();        // ends a pending insert/edit (written if modified), re-reads the files
+    void emptyTable();     // zero records, index emptied, memo file untouched
 
     // Field values of the current record (the pending one in insert/edit mode). Character fields
     // come back without trailing blanks; memo fields as their text; binary fields as raw bytes.

@@ -346,6 +346,34 @@ void Table::create(const std::string& dbfPath, const std::vector<FieldDef>& fiel
     }
 }
 
+void Table::reindex(const std::string& dbfPath, const std::string& indexTag) {
+    Impl d;
+    d.path = dbfPath;
+    d.tag = indexTag;
+    d.dbf = File(dbfPath, File::Mode::ReadWrite);
+    d.dbf.holdPresence();
+    if (!d.dbf.tryPresenceExclusive())
+        throw Error("La table « " + dbfPath +
+                    " » est ouverte par un autre programme : impossible de reconstruire son index");
+    WriteLock lock(d.dbf);
+    d.readLayout();
+    d.repairTail();
+    for (std::size_t i = 0; i < d.layout.fields.size(); ++i) {
+        d.defs.push_back(d.layout.fields[i].def);
+        if (d.defs[i].name == indexTag && d.defs[i].type == FieldType::Character)
+            d.keyField = static_cast<int>(i);
+    }
+    if (d.keyField < 0)
+        throw Error("Impossible de reconstruire l'index de la table « " + dbfPath +
+                    " » : elle n'a pas de champ caractère « " + indexTag + " »");
+    d.mdxPath = findCompanion(dbfPath, ".mdx");
+    if (d.mdxPath.empty())
+        d.mdxPath = companionName(dbfPath, ".mdx");
+    d.rebuildIndex(); // reopens the new file: its own checks run once more
+    d.mdx.close();
+    d.dbf.releasePresenceExclusive();
+}
+
 void Table::open(const std::string& dbfPath, const std::string& indexTag) {
     if (d->isOpen())
         close();

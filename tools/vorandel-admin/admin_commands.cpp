@@ -147,34 +147,7 @@ int checkCommand(const std::string& target, std::ostream& out) {
 
 int reindexCommand(const std::string& target, std::ostream& out) {
     const std::string dbf = resolveTable(target, true);
-    const std::string mdx = companionFile(dbf, "mdx");
-    const std::string kept = mdx.empty() ? std::string() : mdx + ".ancien";
-    std::error_code ec;
-    // The engine rebuilds a missing index on open; the old one is kept until the new one is
-    // written, and put back if the rebuild fails.
-    if (!kept.empty()) {
-        fs::rename(mdx, kept, ec);
-        if (ec)
-            throw Error("Impossible de mettre de côté l'index " + mdx);
-    }
-    try {
-        dbase::Table table;
-        table.open(dbf);
-        table.close();
-    } catch (...) {
-        if (!kept.empty()) {
-            fs::remove(companionFile(dbf, "mdx"), ec);
-            fs::rename(kept, mdx, ec);
-        }
-        throw;
-    }
-    if (companionFile(dbf, "mdx").empty()) {
-        if (!kept.empty())
-            fs::rename(kept, mdx, ec);
-        throw Error("L'index n'a pas été reconstruit");
-    }
-    if (!kept.empty())
-        fs::remove(kept, ec);
+    dbase::Table::reindex(dbf);
     const CheckResult r = checkTable(dbf);
     out << "Index reconstruit.\n";
     printCheck(r, out);
