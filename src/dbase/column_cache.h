@@ -22,6 +22,7 @@ public:
     void append(std::string_view trimmedBytes) { ids_.push_back(intern(trimmedBytes)); }
     void push(std::uint32_t id) { ids_.push_back(id); }
     std::uint32_t idOf(std::uint32_t recno) const { return ids_[recno - 1]; }
+    const std::uint32_t* ids() const { return ids_.data(); } // ids()[recno - 1]
     std::size_t size() const { return ids_.size(); }
     void reserve(std::size_t n) { ids_.reserve(n); }
 

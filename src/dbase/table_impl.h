@@ -118,6 +118,7 @@ struct Table::Impl {
     void ensureView();
     void land(std::uint32_t anchorRecno);
     std::uint32_t currentRecno();
+    std::uint32_t keepRecno(); // currentRecno(), without building a view only to leave it
     void rerank(std::size_t from, std::size_t to); // ranks of order[from, to)
     std::size_t orderInsert(std::string_view key, std::uint32_t recno);
     void orderMove(std::uint32_t recno, std::string_view oldKey, std::string_view newKey);

@@ -4,6 +4,7 @@
 #include "table_impl.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vorandel::dbase {
 
@@ -47,18 +48,56 @@ ColumnCache& Table::Impl::ensureColumn(int field) {
     if (fillDeleted)
         deleted.resize(layout.recordCount);
     // One pass in file order: the deletion marks come with the field, from the same pages.
-    std::string_view last;
-    std::uint32_t lastId = ColumnCache::kNoId;
+    // A category field holds a handful of values: each record's raw, padded bytes are first
+    // compared with those of the values met so far, without trimming or hashing.
+    const FieldLayout& fl = layout.fields[static_cast<std::size_t>(field)];
+    const auto offset = static_cast<std::size_t>(fl.offset);
+    const auto length = static_cast<std::size_t>(fl.def.length);
+    struct Seen {
+        std::uint64_t head;       // the first bytes, to rule values out in a register
+        const unsigned char* raw; // a record holding the value, in the mapping
+        std::uint32_t id;
+    };
+    const std::size_t headLength = std::min<std::size_t>(length, 8);
+    const auto headOf = [headLength](const unsigned char* p) {
+        std::uint64_t h = 0;
+        std::memcpy(&h, p, headLength);
+        return h;
+    };
+    constexpr std::size_t kMaxSeen = 32;
+    Seen seen[kMaxSeen];
+    std::size_t nSeen = 0;
+    std::size_t misses = 0; // past the small table: many distinct values, stop trying it
+    bool useSeen = true;
+    // The scan waits on memory, record after record: ask for the lines of later ones early.
+    constexpr std::uint32_t kAhead = 8;
     for (std::uint32_t r = 1; r <= layout.recordCount; ++r) {
         const unsigned char* rec = record(r);
+        if (r + kAhead <= layout.recordCount) {
+            const unsigned char* later = record(r + kAhead);
+            __builtin_prefetch(later);
+            __builtin_prefetch(later + offset);
+            __builtin_prefetch(later + offset + length - 1);
+        }
         if (fillDeleted)
             deleted[r - 1] = rec[0] == '*';
-        const std::string_view v = trimTrailing(fieldBytes(rec, field));
-        if (lastId == ColumnCache::kNoId || v != last) {
-            lastId = c.intern(v);
-            last = v;
+        const unsigned char* raw = rec + offset;
+        std::uint32_t id = ColumnCache::kNoId;
+        const std::uint64_t head = headOf(raw);
+        if (useSeen)
+            for (std::size_t i = 0; i < nSeen; ++i)
+                if (seen[i].head == head && std::memcmp(seen[i].raw, raw, length) == 0) {
+                    id = seen[i].id;
+                    break;
+                }
+        if (id == ColumnCache::kNoId) {
+            id = c.intern(trimTrailing(fieldBytes(rec, field)));
+            if (nSeen < kMaxSeen)
+                seen[nSeen++] = {head, raw, id};
+            else if (useSeen && ++misses > 256 && misses * 8 > r)
+                useSeen = false;
         }
-        c.push(lastId);
+        c.push(id);
     }
     deletedLoaded = true;
     return c;
@@ -83,15 +122,26 @@ void Table::Impl::invalidateView(std::uint32_t anchorRecno) {
 void Table::Impl::ensureView() {
     if (viewValid)
         return;
+    if (filtered && filterField >= 0)
+        ensureColumn(filterField); // fills the deletion marks in the same pass
     ensureDeleted();
     visible.clear();
     if (filtered && filterField >= 0) {
         const ColumnCache& c = ensureColumn(filterField);
         const std::uint32_t id = filterCanMatch ? c.find(filterBytes) : ColumnCache::kNoId;
-        if (id != ColumnCache::kNoId)
-            for (std::uint32_t r : order)
-                if (c.idOf(r) == id && !deleted[r - 1])
+        if (id != ColumnCache::kNoId) {
+            // Index order visits the ids at random: fetch those of later records early.
+            const std::uint32_t* ids = c.ids();
+            const std::size_t n = order.size();
+            constexpr std::size_t kAhead = 16;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i + kAhead < n)
+                    __builtin_prefetch(ids + order[i + kAhead] - 1);
+                const std::uint32_t r = order[i];
+                if (ids[r - 1] == id && !deleted[r - 1])
                     visible.push_back(r);
+            }
+        }
     } else {
         visible.reserve(order.size());
         for (std::uint32_t r : order)
@@ -123,6 +173,18 @@ void Table::Impl::land(std::uint32_t anchorRecno) {
 std::uint32_t Table::Impl::currentRecno() {
     ensureView();
     return row ? visible[*row] : 0;
+}
+
+std::uint32_t Table::Impl::keepRecno() {
+    // An unfiltered view lands on a live anchor itself: no need to build a view that is about
+    // to be replaced (a pass over every record of the file).
+    if (!viewValid && (!filtered || filterField < 0) && anchor != 0 &&
+        anchor <= layout.recordCount && anchor <= rank.size()) {
+        const bool gone = deletedLoaded ? deleted[anchor - 1] != 0 : record(anchor)[0] == '*';
+        if (!gone)
+            return anchor;
+    }
+    return currentRecno();
 }
 
 void Table::Impl::rerank(std::size_t from, std::size_t to) {
@@ -207,7 +269,7 @@ void Table::setFilter(const std::string& expression) {
             bytes = std::move(*enc);
     }
     d->endPending();
-    const std::uint32_t keep = d->currentRecno();
+    const std::uint32_t keep = d->keepRecno();
     d->filterText = expression;
     d->filterField = field;
     d->filterBytes = std::move(bytes);
@@ -225,7 +287,7 @@ void Table::setFiltered(bool on) {
     if (on == d->filtered)
         return;
     d->endPending();
-    const std::uint32_t keep = d->currentRecno();
+    const std::uint32_t keep = d->keepRecno();
     d->filtered = on;
     d->invalidateView(keep);
 }

@@ -19,6 +19,8 @@ private slots:
     void filterValuesWithQuotes_data();
     void filterValuesWithQuotes();
     void filterComparesExactly();
+    void firstFilterAfterOpenTellsValuesApart_data();
+    void firstFilterAfterOpenTellsValuesApart();
     void badFiltersRefused_data();
     void badFiltersRefused();
     void postedCardLanding();
@@ -254,6 +256,63 @@ void TestTableView::filterComparesExactly() {
     QCOMPARE(count(""), std::size_t(0));
     t.setFiltered(false);
     QCOMPARE(t.visibleCount(), std::size_t(6));
+}
+
+void TestTableView::firstFilterAfterOpenTellsValuesApart_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("count");
+    QTest::newRow("first bytes shared with others") << "Médecins" << 2;
+    QTest::newRow("longer value, same first bytes") << "Médecins généralistes" << 3;
+    QTest::newRow("same first bytes, differs at the end") << "Médecins spécialistes" << 1;
+    QTest::newRow("padded with blanks or NULs") << "Patients" << 6;
+    QTest::newRow("first met after many others") << "Tardif" << 2;
+    QTest::newRow("one of many") << "Divers 17" << 1;
+    QTest::newRow("prefix of stored values only") << "Divers" << 0;
+}
+
+void TestTableView::firstFilterAfterOpenTellsValuesApart() {
+    QFETCH(QString, value);
+    QFETCH(int, count);
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    Table::create(path, {{"NOMADRESS", FieldType::Character, 20, 0},
+                         {"TYPEADRESS", FieldType::Character, 30, 0}});
+    {
+        Table t;
+        t.open(path);
+        const auto add = [&](const std::string& type, int n) {
+            for (int i = 0; i < n; ++i) {
+                t.insert();
+                t.setValue("NOMADRESS", "Nom");
+                t.setValue("TYPEADRESS", type);
+                t.post();
+            }
+        };
+        add("Médecins", 2);
+        add("Médecins généralistes", 3);
+        add("Médecins spécialistes", 1);
+        add("Patients", 4);
+        for (int i = 1; i <= 40; ++i) // more distinct values than a small table would hold
+            add(QStringLiteral("Divers %1").arg(i, 2, 10, QChar('0')).toStdString(), 1);
+        add("Tardif", 2);
+        add("Patients", 2);
+    }
+    // The last card's category padded with NULs, as some writers leave it.
+    QByteArray b = readAll(path);
+    const int header = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+    const int length = static_cast<unsigned char>(b[10]) | (static_cast<unsigned char>(b[11]) << 8);
+    const int at = header + 53 * length + 1 + 20;
+    QCOMPARE(b.mid(at, 8), QByteArray("Patients"));
+    b.replace(at + 8, 22, QByteArray(22, '\0'));
+    writeAll(path, b);
+
+    Table t;
+    t.open(path);
+    t.setFilter(filterExpression("TYPEADRESS", value.toStdString()));
+    t.setFiltered(true);
+    QCOMPARE(t.visibleCount(), std::size_t(count));
+    for (std::size_t row = 0; row < t.visibleCount(); ++row)
+        QCOMPARE(QString::fromStdString(t.valueAt(row, 1)), value);
 }
 
 void TestTableView::badFiltersRefused_data() {
