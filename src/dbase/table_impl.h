@@ -47,10 +47,12 @@ struct Table::Impl {
     Collation coll;
     int keyField = -1;
 
-    // Order of all records (deleted ones included) and the rank of each record in it.
+    // Order of all records (deleted ones included) and a label per record that grows along it.
+    // The labels leave gaps, so that an insert or a move labels one record instead of all the
+    // later ones; lists in order are searched by label.
     std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> rank; // rank[recno - 1]
-    static constexpr std::uint32_t kNoRank = 0xFFFFFFFF;
+    std::vector<std::uint64_t> rank; // rank[recno - 1]
+    static constexpr std::uint64_t kNoRank = ~std::uint64_t(0);
     std::vector<std::uint8_t> deleted;
     bool deletedLoaded = false;
     std::map<int, ColumnCache> columns;
@@ -119,7 +121,12 @@ struct Table::Impl {
     void land(std::uint32_t anchorRecno);
     std::uint32_t currentRecno();
     std::uint32_t keepRecno(); // currentRecno(), without building a view only to leave it
-    void rerank(std::size_t from, std::size_t to); // ranks of order[from, to)
+    std::vector<std::uint32_t>::iterator lowerBoundByRank(std::vector<std::uint32_t>& list,
+                                                          std::uint64_t label) const;
+    // Labels of order[from, to), evenly spaced strictly between lo and hi.
+    void spreadRanks(std::size_t from, std::size_t to, std::uint64_t lo, std::uint64_t hi);
+    void placeRank(std::size_t pos); // a label for order[pos] between its neighbours'
+    std::size_t positionOf(std::uint32_t recno);
     std::size_t orderInsert(std::string_view key, std::uint32_t recno);
     void orderMove(std::uint32_t recno, std::string_view oldKey, std::string_view newKey);
     void viewRemove(std::uint32_t recno);

@@ -169,8 +169,9 @@ bool Table::Impl::takeOrder() {
         const std::uint32_t r = order[i];
         if (r == 0 || r > layout.recordCount || rank[r - 1] != kNoRank)
             return false;
-        rank[r - 1] = static_cast<std::uint32_t>(i);
+        rank[r - 1] = i;
     }
+    spreadRanks(0, order.size(), 0, kNoRank);
     return true;
 }
 
@@ -204,8 +205,7 @@ void Table::Impl::sortInMemory() {
             return coll.compare(keyOf(a), keyOf(b)) < 0;
         });
     rank.assign(order.size(), 0);
-    for (std::size_t i = 0; i < order.size(); ++i)
-        rank[order[i] - 1] = static_cast<std::uint32_t>(i);
+    spreadRanks(0, order.size(), 0, kNoRank);
 }
 
 void Table::Impl::closeFiles() {

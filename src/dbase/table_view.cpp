@@ -163,10 +163,7 @@ void Table::Impl::land(std::uint32_t anchorRecno) {
         row = 0;
         return;
     }
-    const std::uint32_t target = rank[anchorRecno - 1];
-    auto it =
-        std::lower_bound(visible.begin(), visible.end(), target,
-                         [this](std::uint32_t r, std::uint32_t t) { return rank[r - 1] < t; });
+    const auto it = lowerBoundByRank(visible, rank[anchorRecno - 1]);
     row = it == visible.end() ? visible.size() - 1 : static_cast<std::size_t>(it - visible.begin());
 }
 
@@ -187,9 +184,47 @@ std::uint32_t Table::Impl::keepRecno() {
     return currentRecno();
 }
 
-void Table::Impl::rerank(std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to && i < order.size(); ++i)
-        rank[order[i] - 1] = static_cast<std::uint32_t>(i);
+std::vector<std::uint32_t>::iterator Table::Impl::lowerBoundByRank(std::vector<std::uint32_t>& list,
+                                                                   std::uint64_t label) const {
+    return std::lower_bound(list.begin(), list.end(), label,
+                            [this](std::uint32_t r, std::uint64_t t) { return rank[r - 1] < t; });
+}
+
+void Table::Impl::spreadRanks(std::size_t from, std::size_t to, std::uint64_t lo,
+                              std::uint64_t hi) {
+    const std::uint64_t step = (hi - lo) / (to - from + 1);
+    for (std::size_t i = from; i < to; ++i)
+        rank[order[i] - 1] = lo + step * (i - from + 1);
+}
+
+void Table::Impl::placeRank(std::size_t pos) {
+    const auto below = [this](std::size_t from) {
+        return from > 0 ? rank[order[from - 1] - 1] : std::uint64_t(0);
+    };
+    const auto above = [this](std::size_t to) {
+        return to < order.size() ? rank[order[to] - 1] : kNoRank;
+    };
+    const std::uint64_t lo = below(pos), hi = above(pos + 1);
+    if (hi - lo >= 2) {
+        rank[order[pos] - 1] = lo + (hi - lo) / 2;
+        return;
+    }
+    // The gap is used up: spread the labels of a window around pos, widened until its labels
+    // have room to spare, so that inserts at one place relabel rarely and locally.
+    for (std::size_t half = 32;; half *= 2) {
+        const std::size_t from = pos > half ? pos - half : 0;
+        const std::size_t to = std::min(order.size(), pos + half + 1);
+        const std::uint64_t wlo = below(from), whi = above(to);
+        const std::uint64_t n = to - from;
+        if ((from == 0 && to == order.size()) || (whi - wlo) / (n + 1) >= 4 * n) {
+            spreadRanks(from, to, wlo, whi);
+            return;
+        }
+    }
+}
+
+std::size_t Table::Impl::positionOf(std::uint32_t recno) {
+    return static_cast<std::size_t>(lowerBoundByRank(order, rank[recno - 1]) - order.begin());
 }
 
 std::size_t Table::Impl::orderInsert(std::string_view key, std::uint32_t recno) {
@@ -201,13 +236,13 @@ std::size_t Table::Impl::orderInsert(std::string_view key, std::uint32_t recno) 
     order.insert(it, recno);
     if (rank.size() < recno)
         rank.resize(recno);
-    rerank(pos, order.size());
+    placeRank(pos);
     return pos;
 }
 
 void Table::Impl::orderMove(std::uint32_t recno, std::string_view oldKey, std::string_view newKey) {
-    // Only the records between the old and the new place change rank.
-    const std::size_t from = rank[recno - 1];
+    // Only the moved record gets a new label; the others keep theirs.
+    const std::size_t from = positionOf(recno);
     auto it =
         std::lower_bound(order.begin(), order.end(), recno, [&](std::uint32_t r, std::uint32_t) {
             return keyLess(r == recno ? oldKey : keyOf(r), r, newKey, recno);
@@ -216,20 +251,17 @@ void Table::Impl::orderMove(std::uint32_t recno, std::string_view oldKey, std::s
     const auto at = [this](std::size_t i) {
         return order.begin() + static_cast<std::ptrdiff_t>(i);
     };
-    if (to > from) {
+    if (to > from + 1) {
         std::rotate(at(from), at(from + 1), at(to));
-        rerank(from, to);
+        placeRank(to - 1);
     } else if (to < from) {
         std::rotate(at(to), at(from), at(from + 1));
-        rerank(to, from + 1);
+        placeRank(to);
     }
 }
 
 void Table::Impl::viewRemove(std::uint32_t recno) {
-    const std::uint32_t target = rank[recno - 1];
-    auto it =
-        std::lower_bound(visible.begin(), visible.end(), target,
-                         [this](std::uint32_t r, std::uint32_t t) { return rank[r - 1] < t; });
+    auto it = lowerBoundByRank(visible, rank[recno - 1]);
     if (it == visible.end() || *it != recno)
         it = std::find(visible.begin(), visible.end(), recno);
     if (it != visible.end())
@@ -239,11 +271,7 @@ void Table::Impl::viewRemove(std::uint32_t recno) {
 void Table::Impl::viewInsertIfPasses(std::uint32_t recno) {
     if (!passes(recno))
         return;
-    const std::uint32_t target = rank[recno - 1];
-    auto it =
-        std::lower_bound(visible.begin(), visible.end(), target,
-                         [this](std::uint32_t r, std::uint32_t t) { return rank[r - 1] < t; });
-    visible.insert(it, recno);
+    visible.insert(lowerBoundByRank(visible, rank[recno - 1]), recno);
 }
 
 // ---- Table: filter

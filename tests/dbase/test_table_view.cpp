@@ -29,6 +29,8 @@ private slots:
     void deleteHidesButKeepsRecord();
     void cancelDropsChanges();
     void switchedFiltersFollowEdits();
+    void manyChangesAtOnePlace_data();
+    void manyChangesAtOnePlace();
 };
 
 void TestTableView::orderIsSurnameCollation() {
@@ -495,6 +497,62 @@ void TestTableView::switchedFiltersFollowEdits() {
     QCOMPARE(show("Nouvelle"), (std::vector<std::string>{"Bernard"}));
     t.setFilter(filterExpression("NOMADRESS", "Gérard")); // deleted: on no list
     QVERIFY(t.isEmpty());
+}
+
+void TestTableView::manyChangesAtOnePlace_data() {
+    QTest::addColumn<QString>("how");
+    // Each new card lands where the previous one did, using up the room between two cards.
+    QTest::newRow("equal surnames appended") << "equal";
+    QTest::newRow("each surname before the last one") << "descending";
+    QTest::newRow("renames to one place") << "renames";
+}
+
+void TestTableView::manyChangesAtOnePlace() {
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    Table::create(path, smallFields());
+    Table t;
+    t.open(path);
+    addCard(t, "Abel", "Patients");
+    addCard(t, "Zola", "Patients");
+    t.setFilter(filterExpression("TYPEADRESS", "Patients"));
+    t.setFiltered(true);
+    QStringList names{"Abel", "Zola"};
+    for (int i = 0; i < 300; ++i) {
+        // A renamed card must stay visible, since edit() takes the current one.
+        const std::string type = i % 3 == 0 && how != "renames" ? "Divers" : "Patients";
+        std::string name;
+        if (how == "equal")
+            name = "Martin";
+        else
+            name = "M" + QStringLiteral("%1").arg(999 - i, 3, 10, QChar('0')).toStdString();
+        if (how == "renames") {
+            addCard(t, "Aaron", type); // first in the order, then moved to the same place
+            t.edit();
+            t.setValue("NOMADRESS", name);
+            t.post();
+        } else {
+            addCard(t, name, type);
+        }
+        if (type == "Patients") {
+            QCOMPARE(t.value("NOMADRESS"), name); // landed on the card just posted
+            names << QString::fromStdString(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    const auto shown = [&] {
+        QStringList l;
+        for (std::size_t row = 0; row < t.visibleCount(); ++row)
+            l << QString::fromStdString(t.valueAt(row, 0));
+        return l;
+    };
+    QCOMPARE(shown(), names);
+    t.close();
+    t.open(path);
+    t.setFilter(filterExpression("TYPEADRESS", "Patients"));
+    t.setFiltered(true);
+    QCOMPARE(shown(), names);
 }
 
 QTEST_GUILESS_MAIN(TestTableView)
