@@ -3,6 +3,7 @@
 #include "table_impl.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <numeric>
 #include <optional>
@@ -38,6 +39,15 @@ bool sameFields(const DbfLayout& a, const DbfLayout& b) {
 
 std::string_view trimTrailing(std::string_view s) {
     std::size_t n = s.size();
+    // Wide fields are mostly blanks: skip them eight at a time.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    while (n >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + n - 8, 8);
+        if (w != kBlanks)
+            break;
+        n -= 8;
+    }
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0'))
         --n;
     return s.substr(0, n);
