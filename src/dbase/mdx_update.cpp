@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace vorandel::dbase {
 
@@ -51,6 +52,64 @@ public:
         }
     }
 
+    // Like descend, for the place of the entry (key, recno). Separators hold keys only, so a
+    // long run of equal keys spans children the separators cannot tell apart; among those, the
+    // child is found by a binary search on each one's last entry instead of a walk along the
+    // leaves (thousands of cards may share a surname).
+    template <class Pick>
+    Path descendTo(const std::string& key, std::uint32_t recno, Pick pick) const {
+        Path path;
+        std::uint32_t page = d_.root;
+        for (int level = 0;; ++level) {
+            if (level >= d_.depth)
+                d_.fail("profondeur de l'arbre incohérente");
+            Level l{d_.read(page), 0};
+            if (l.node.leaf) {
+                if (level != d_.depth - 1)
+                    d_.fail("feuilles à des profondeurs différentes");
+                l.idx = firstPicked(l.node, pick);
+                path.push_back(std::move(l));
+                return path;
+            }
+            const int n = l.node.count();
+            int lo = 0;
+            while (lo < n && d_.coll.compare(l.node.keys[std::size_t(lo)], key) < 0)
+                ++lo;
+            int hi = lo;
+            while (hi < n && d_.coll.compare(l.node.keys[std::size_t(hi)], key) == 0)
+                ++hi;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                const auto last = lastEntry(l.node.ptrs[std::size_t(mid)], level + 1);
+                if (last && d_.compareEntry(last->first, last->second, key, recno) >= 0)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            l.idx = lo;
+            page = l.node.ptrs[std::size_t(lo)];
+            path.push_back(std::move(l));
+        }
+    }
+
+    // The last entry of the subtree at page (down its rightmost pointers); none when empty.
+    std::optional<std::pair<std::string, std::uint32_t>> lastEntry(std::uint32_t page,
+                                                                   int level) const {
+        for (;; ++level) {
+            if (level >= d_.depth)
+                d_.fail("profondeur de l'arbre incohérente");
+            RawNode raw;
+            d_.readRaw(page, raw);
+            const int n = raw.count();
+            if (raw.leaf) {
+                if (n == 0)
+                    return std::nullopt;
+                return std::make_pair(std::string(raw.key(n - 1)), raw.pointer(n - 1));
+            }
+            page = raw.pointer(n); // the pointer after the last separator
+        }
+    }
+
     template <class Pick> static int firstPicked(const Node& leaf, Pick pick) {
         int i = 0;
         while (i < leaf.count() && !pick(leaf.keys[std::size_t(i)], leaf.ptrs[std::size_t(i)]))
@@ -83,7 +142,7 @@ public:
         auto after = [&](const std::string& k, std::uint32_t r) {
             return d_.compareEntry(k, r, key, recno) > 0;
         };
-        Path path = descend(key, after);
+        Path path = descendTo(key, recno, after);
         // A leaf whose keys all sort lower may still be followed by lower keys.
         while (path.back().idx == path.back().node.count()) {
             Path next = path;
@@ -119,7 +178,7 @@ public:
         auto atLeast = [&](const std::string& k, std::uint32_t r) {
             return d_.compareEntry(k, r, key, recno) >= 0;
         };
-        Path path = descend(key, atLeast);
+        Path path = descendTo(key, recno, atLeast);
         if (!seekExact(path, key, recno, atLeast)) {
             // Files from other writers may hold equal keys out of recno order.
             auto keyAtLeast = [&](const std::string& k, std::uint32_t) {

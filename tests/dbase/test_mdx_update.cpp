@@ -117,10 +117,14 @@ void TestMdxUpdate::randomChanges_data() {
     QTest::addColumn<int>("initial");
     QTest::addColumn<int>("steps");
     QTest::addColumn<unsigned>("seed");
-    QTest::newRow("Western European, from empty") << std::uint8_t(0x58) << 0 << 1500 << 1u;
-    QTest::newRow("Western European, from a build") << std::uint8_t(0x58) << 400 << 1500 << 2u;
-    QTest::newRow("byte order") << std::uint8_t(0x57) << 100 << 1200 << 3u;
-    QTest::newRow("French DOS 850") << std::uint8_t(0x0E) << 50 << 1200 << 4u;
+    QTest::addColumn<int>("distinct"); // 0: the usual mix of keys; else that many keys only
+    QTest::newRow("Western European, from empty") << std::uint8_t(0x58) << 0 << 1500 << 1u << 0;
+    QTest::newRow("Western European, from a build") << std::uint8_t(0x58) << 400 << 1500 << 2u << 0;
+    QTest::newRow("byte order") << std::uint8_t(0x57) << 100 << 1200 << 3u << 0;
+    QTest::newRow("French DOS 850") << std::uint8_t(0x0E) << 50 << 1200 << 4u << 0;
+    // Runs of equal keys longer than a node holds children: the descent must pick among
+    // children whose separators are all the same key.
+    QTest::newRow("three keys, long runs") << std::uint8_t(0x58) << 600 << 2500 << 5u << 3;
 }
 
 // Inserts, removes and key changes (remove + insert) in random order.
@@ -129,14 +133,18 @@ void TestMdxUpdate::randomChanges() {
     QFETCH(int, initial);
     QFETCH(int, steps);
     QFETCH(unsigned, seed);
+    QFETCH(int, distinct);
     std::mt19937 rng(seed);
+    const auto nextKey = [&] {
+        return distinct ? "Dupont " + std::to_string(rng() % unsigned(distinct)) : randomKey(rng);
+    };
     QTemporaryDir dir;
     const std::string path = dir.filePath("r.mdx").toStdString();
     Model model(ldid);
     std::vector<MdxEntry> start;
     std::uint32_t nextRecno = 1;
     for (int i = 0; i < initial; ++i) {
-        start.push_back({randomKey(rng), nextRecno});
+        start.push_back({nextKey(), nextRecno});
         model.insert(start.back().key, nextRecno++);
     }
     MdxIndex::build(path, "r", ldid, "NOMADRESS", kKeyLength, start);
@@ -146,7 +154,7 @@ void TestMdxUpdate::randomChanges() {
     for (int step = 0; step < steps; ++step) {
         const unsigned op = rng() % 10;
         if (op < 6 || model.entries().empty()) {
-            const std::string key = randomKey(rng);
+            const std::string key = nextKey();
             idx.insert(key, nextRecno);
             model.insert(key, nextRecno++);
         } else {
@@ -155,7 +163,7 @@ void TestMdxUpdate::randomChanges() {
             idx.remove(e.key, e.recno);
             model.remove(i);
             if (op == 9) { // key change of the same record
-                const std::string key = randomKey(rng);
+                const std::string key = nextKey();
                 idx.insert(key, e.recno);
                 model.insert(key, e.recno);
             }
