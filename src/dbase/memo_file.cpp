@@ -91,6 +91,18 @@ void MemoFile::open(const std::string& path, MemoKind kind, bool writable) {
     }
 }
 
+void MemoFile::coverTail() {
+    if (!file_.writable())
+        return;
+    const std::uint64_t size = file_.size();
+    const std::uint64_t bySize = (size + blockSize_ - 1) / blockSize_;
+    if (static_cast<std::uint64_t>(nextFree_) * blockSize_ >= size - size % blockSize_ ||
+        bySize > 0xFFFFFFFFu)
+        return;
+    nextFree_ = static_cast<std::uint32_t>(bySize);
+    file_.write(0, le32(nextFree_));
+}
+
 void MemoFile::close() {
     file_.close();
 }

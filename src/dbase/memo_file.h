@@ -32,6 +32,10 @@ public:
     // the new value fits the blocks the old one used, else appends and moves next-free on.
     std::uint32_t write(std::uint32_t oldBlock, std::string_view data);
     void sync() { file_.sync(); }
+    // Under the table's write lock: blocks past the header's next free block are the remains
+    // of a post cut off before the header; next-free is raised over them (nothing points at
+    // them, but other programs would otherwise append over a partial block).
+    void coverTail();
 
 private:
     std::uint32_t appendBlock() const;

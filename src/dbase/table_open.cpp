@@ -113,6 +113,8 @@ void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag) 
                         companionName(dbfPath, ".dbt") + ")");
         memo.open(dbt, layout.memoKind == MemoKind::DBase3 ? MemoKind::DBase3 : MemoKind::DBase4,
                   dbf.writable());
+        if (dbf.writable())
+            memo.coverTail();
     }
 
     keyField = -1;

@@ -66,6 +66,8 @@ private slots:
     void otherWriterCutOffIsCaughtAtPost();
     void tornAppend_data();
     void tornAppend();
+    void memoBlocksPastNextFree_data();
+    void memoBlocksPastNextFree();
 };
 
 void TestTableCrashRecovery::postCutOffBeforeIndex_data() {
@@ -167,6 +169,47 @@ void TestTableCrashRecovery::tornAppend() {
     t.close();
     t.open(path);
     QCOMPARE(shownNames(t), (QStringList{"Abel", "Bernard", "Colin", "Dupont"}));
+}
+
+void TestTableCrashRecovery::memoBlocksPastNextFree_data() {
+    QTest::addColumn<int>("extraBytes"); // written past the memo file's end
+    QTest::newRow("whole blocks") << 1024;
+    QTest::newRow("part of a block") << 700;
+}
+
+void TestTableCrashRecovery::memoBlocksPastNextFree() {
+    QFETCH(int, extraBytes);
+    QTemporaryDir dir;
+    const std::string path = makeTable(dir);
+    const std::string dbt = dir.filePath("vorandel.dbt").toStdString();
+    {
+        Table t;
+        t.open(path);
+        addCard(t, "Martin", "Patients", "une note");
+    }
+    // A post killed after its memo blocks and before the memo header.
+    QByteArray m = readAll(dbt);
+    const auto nextFree = [](const QByteArray& b) {
+        quint32 n = 0;
+        for (int i = 3; i >= 0; --i)
+            n = (n << 8) | static_cast<unsigned char>(b[i]);
+        return n;
+    };
+    QCOMPARE(qint64(nextFree(m)) * 512, qint64(m.size()));
+    m += QByteArray(extraBytes, 'x');
+    writeAll(dbt, m);
+
+    Table t;
+    t.open(path);
+    const QByteArray after = readAll(dbt);
+    QVERIFY(qint64(nextFree(after)) * 512 >= qint64(after.size()));
+    moveToName(t, "Martin");
+    QCOMPARE(t.value("NOTES"), std::string("une note"));
+    addCard(t, "Abel", "Patients", "une autre note"); // appended past the remains
+    moveToName(t, "Abel");
+    QCOMPARE(t.value("NOTES"), std::string("une autre note"));
+    moveToName(t, "Martin");
+    QCOMPARE(t.value("NOTES"), std::string("une note"));
 }
 
 QTEST_GUILESS_MAIN(TestTableCrashRecovery)
