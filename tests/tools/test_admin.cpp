@@ -390,6 +390,8 @@ void AdminTest::checkNamesEachFault_data() {
         putLe32(b, node + 8 + n * le16(b, tagHeader + 18), root); // rightmost child = root
         return true;
     }) << "atteint deux fois";
+    QTest::newRow("post cut off before its index update")
+        << patchDbf([](QByteArray& b, const DbfLayout&) { b[14] = 1; }) << "interrompue";
     QTest::newRow("index missing") << Damage([](const QTemporaryDir& dir) {
         return QFile::remove(dir.filePath(QStringLiteral("vorandel.mdx")));
     }) << "le fichier index manque";

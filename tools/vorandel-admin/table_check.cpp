@@ -201,6 +201,11 @@ CheckResult checkTable(const std::string& dbfPath, const std::string& tag) {
     table.flags = head[28];
     table.ldid = head[29];
     result.records = table.records;
+    // Byte 14 is set only while a post changes the index: at rest it means one was cut off.
+    if (head[14] != 0)
+        problems.add("transaction interrompue",
+                     "une écriture a été interrompue avant la mise à jour de l'index ; il sera "
+                     "reconstruit à la prochaine ouverture");
     const std::uint32_t headerLength = le16(head + 8);
     const std::uint32_t recordLength = le16(head + 10);
     if (headerLength < 65 || headerLength > size) {
