@@ -1,9 +1,10 @@
 // Insert, edit, post, cancel, delete, refresh, empty: every write to the table files.
 //
 // Write order, so that a crash loses at most the card being posted: memo blocks (synced),
-// then the record and the end-of-file mark, then the header count, then the index. A header
-// count ahead of the records is cut back at open (the smaller count wins), and an index behind
-// the table fails the open-time check and is rebuilt.
+// then the record and the end-of-file mark, then the header count, then the index. A post that
+// changes the index sets byte 14 of the header first and clears it last. At a writable open the
+// smaller count wins and bytes past it are cut, memo blocks past next-free are covered, and a
+// set byte 14 (an index that may still hold an old key) makes the index rebuilt.
 
 #include "table_impl.h"
 
