@@ -23,18 +23,15 @@ using namespace vorandel;
 
 namespace {
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
 struct Seams {
     explicit Seams(const QString& dir)
-        : history(dir + "/registre.ini"),
-          seams{prompts, history, clipboard, folders, urls, platform::DataFolder(dir)}
-    {
-    }
+        : history(dir + "/registre.ini"), seams{prompts, history, clipboard,
+                                                folders, urls,    platform::DataFolder(dir)} {}
     platform::ScriptedPrompts prompts;
     platform::SettingsHistoryStore history;
     platform::MemoryClipboard clipboard;
@@ -43,16 +40,14 @@ struct Seams {
     platform::Seams seams;
 };
 
-void settle()
-{
+void settle() {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::Application app(argc, argv);
     int cards = 100000;
