@@ -1,5 +1,6 @@
 #include "app/card_table.h"
 
+#include <functional>
 #include <utility>
 
 namespace vorandel {
@@ -116,40 +117,31 @@ void CardTable::applyFilter(const QString& expression) {
     setFiltered(true);
 }
 
-#define VORANDEL_MOVE(call)                                                                        \
-    requireOpen();                                                                                 \
-    const std::uint32_t rec = table_.currentRecord();                                              \
-    const int row = currentRow();                                                                  \
-    call;                                                                                          \
-    notifyMoved(rec, row)
-
 void CardTable::first() {
-    VORANDEL_MOVE(table_.first());
+    run([this] { table_.first(); });
 }
 
 void CardTable::prior() {
-    VORANDEL_MOVE(table_.prior());
+    run([this] { table_.prior(); });
 }
 
 void CardTable::next() {
-    VORANDEL_MOVE(table_.next());
+    run([this] { table_.next(); });
 }
 
 void CardTable::last() {
-    VORANDEL_MOVE(table_.last());
+    run([this] { table_.last(); });
 }
 
 void CardTable::moveBy(int n) {
-    VORANDEL_MOVE(table_.moveBy(n));
+    run([this, n] { table_.moveBy(n); });
 }
 
 void CardTable::moveToRow(int target) {
     if (target < 0 || target >= count())
         return;
-    VORANDEL_MOVE(table_.moveToRow(std::size_t(target)));
+    run([this, target] { table_.moveToRow(std::size_t(target)); });
 }
-
-#undef VORANDEL_MOVE
 
 bool CardTable::eof() const {
     return !table_.isOpen() || table_.eof();
@@ -175,76 +167,31 @@ CardTable::State CardTable::state() const {
 }
 
 void CardTable::insert() {
-    requireOpen();
-    const State old = state();
-    const std::uint32_t rec = table_.currentRecord();
-    const int row = currentRow();
-    table_.insert();
-    notifyState(old);
-    notifyMoved(rec, row);
-    emit fieldChanged(QString());
+    run([this] { table_.insert(); }, FieldsChange);
 }
 
 void CardTable::edit() {
-    requireOpen();
-    const State old = state();
-    const std::uint32_t rec = table_.currentRecord();
-    const int row = currentRow();
-    table_.edit();
-    notifyState(old);
-    notifyMoved(rec, row);
+    run([this] { table_.edit(); });
 }
 
 void CardTable::post() {
-    requireOpen();
-    const State old = state();
-    const std::uint32_t rec = table_.currentRecord();
-    const int row = currentRow();
-    table_.post();
-    notifyList();
-    notifyState(old);
-    notifyMoved(rec, row);
+    run([this] { table_.post(); }, ListChange);
 }
 
 void CardTable::cancel() {
-    requireOpen();
-    const State old = state();
-    const std::uint32_t rec = table_.currentRecord();
-    const int row = currentRow();
-    table_.cancel();
-    notifyState(old);
-    notifyMoved(rec, row);
-    emit fieldChanged(QString());
+    run([this] { table_.cancel(); }, FieldsChange);
 }
 
 void CardTable::deleteCurrent() {
-    requireOpen();
-    const std::uint32_t rec = table_.currentRecord();
-    const int row = currentRow();
-    table_.deleteCurrent();
-    notifyList();
-    notifyMoved(rec, row);
+    run([this] { table_.deleteCurrent(); }, ListChange);
 }
 
 void CardTable::refresh() {
-    requireOpen();
-    const State old = state();
-    const std::uint32_t rec = table_.currentRecord();
-    const int row = currentRow();
-    table_.refresh();
-    notifyList();
-    notifyState(old);
-    notifyMoved(rec, row);
-    emit fieldChanged(QString());
+    run([this] { table_.refresh(); }, ListChange | FieldsChange);
 }
 
 void CardTable::emptyTable() {
-    requireOpen();
-    const std::uint32_t rec = table_.currentRecord();
-    const int row = currentRow();
-    table_.emptyTable();
-    notifyList();
-    notifyMoved(rec, row);
+    run([this] { table_.emptyTable(); }, ListChange);
 }
 
 QString CardTable::fieldValue(const QString& field) const {
@@ -302,6 +249,21 @@ QString CardTable::valueAt(int row, int field) const {
 
 dbase::Table& CardTable::engine() {
     return table_;
+}
+
+void CardTable::run(const std::function<void()>& operation, unsigned changes) {
+    requireOpen();
+    const State old = state();
+    const std::uint32_t rec = table_.currentRecord();
+    const int row = currentRow();
+    operation();
+    if (changes & ListChange)
+        notifyList();
+    // A move may also end a pending insert or edit.
+    notifyState(old);
+    notifyMoved(rec, row);
+    if (changes & FieldsChange)
+        emit fieldChanged(QString());
 }
 
 void CardTable::notifyMoved(std::uint32_t oldRecord, int oldRow) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace vorandel {
@@ -89,6 +90,9 @@ signals:
     void stateChanged();                     // browse / insert / edit
 
 private:
+    enum Change : unsigned { MovesOnly = 0, ListChange = 1, FieldsChange = 2 };
+    // Runs one engine operation and tells the listeners what it changed.
+    void run(const std::function<void()>& operation, unsigned changes = MovesOnly);
     void requireOpen() const;
     void notifyMoved(std::uint32_t oldRecord, int oldRow);
     void notifyList();
