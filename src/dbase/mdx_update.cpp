@@ -30,26 +30,7 @@ public:
     // Descends by key only: the first child whose separator is >= key. Leaves idx at the
     // leaf's first entry for which pick() is true (or its count).
     template <class Pick> Path descend(const std::string& key, Pick pick) const {
-        Path path;
-        std::uint32_t page = d_.root;
-        for (int level = 0;; ++level) {
-            if (level >= d_.depth)
-                d_.fail("profondeur de l'arbre incohérente");
-            Level l{d_.read(page), 0};
-            if (l.node.leaf) {
-                if (level != d_.depth - 1)
-                    d_.fail("feuilles à des profondeurs différentes");
-                l.idx = firstPicked(l.node, pick);
-                path.push_back(std::move(l));
-                return path;
-            }
-            int i = 0;
-            while (i < l.node.count() && d_.coll.compare(l.node.keys[std::size_t(i)], key) < 0)
-                ++i;
-            l.idx = i;
-            page = l.node.ptrs[std::size_t(i)];
-            path.push_back(std::move(l));
-        }
+        return walkDown(pick, [&](const auto& node, int) { return firstNotBelow(node, key); });
     }
 
     // Like descend, for the place of the entry (key, recno). Separators hold keys only, so a
@@ -58,6 +39,28 @@ public:
     // leaves (thousands of cards may share a surname).
     template <class Pick>
     Path descendTo(const std::string& key, std::uint32_t recno, Pick pick) const {
+        return walkDown(pick, [&](const auto& node, int level) {
+            const int n = node.count();
+            int lo = firstNotBelow(node, key);
+            int hi = lo;
+            while (hi < n && d_.coll.compare(node.keys[std::size_t(hi)], key) == 0)
+                ++hi;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                const auto last = lastEntry(node.ptrs[std::size_t(mid)], level + 1);
+                if (last && d_.compareEntry(last->first, last->second, key, recno) >= 0)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo;
+        });
+    }
+
+    // From the root to a leaf, choosing each inner node's child with chooseChild(node, level);
+    // the leaf's idx is its first entry for which pick() is true (or its count).
+    template <class Pick, class ChooseChild>
+    Path walkDown(Pick pick, ChooseChild chooseChild) const {
         Path path;
         std::uint32_t page = d_.root;
         for (int level = 0;; ++level) {
@@ -71,25 +74,18 @@ public:
                 path.push_back(std::move(l));
                 return path;
             }
-            const int n = l.node.count();
-            int lo = 0;
-            while (lo < n && d_.coll.compare(l.node.keys[std::size_t(lo)], key) < 0)
-                ++lo;
-            int hi = lo;
-            while (hi < n && d_.coll.compare(l.node.keys[std::size_t(hi)], key) == 0)
-                ++hi;
-            while (lo < hi) {
-                const int mid = lo + (hi - lo) / 2;
-                const auto last = lastEntry(l.node.ptrs[std::size_t(mid)], level + 1);
-                if (last && d_.compareEntry(last->first, last->second, key, recno) >= 0)
-                    hi = mid;
-                else
-                    lo = mid + 1;
-            }
-            l.idx = lo;
-            page = l.node.ptrs[std::size_t(lo)];
+            l.idx = chooseChild(l.node, level);
+            page = l.node.ptrs[std::size_t(l.idx)];
             path.push_back(std::move(l));
         }
+    }
+
+    // The first separator that is not below key (the node's count when there is none).
+    template <class Node> int firstNotBelow(const Node& node, const std::string& key) const {
+        int i = 0;
+        while (i < node.count() && d_.coll.compare(node.keys[std::size_t(i)], key) < 0)
+            ++i;
+        return i;
     }
 
     // The last entry of the subtree at page (down its rightmost pointers); none when empty.
