@@ -1,5 +1,7 @@
 #include "cards/card_form.h"
 
+#include <initializer_list>
+
 #include "app/card_columns.h"
 #include "cards/field_binder.h"
 #include "cards/key_filters.h"
@@ -231,27 +233,21 @@ QWidget* CardForm::box(const QString& field) const {
 
 void CardForm::chainTabOrder(QWidget* firstButton, QWidget* lastButton) {
     QList<QWidget*> chain;
-    for (const char* field :
-         {"PRENADRESS", "AGEADRESS", "NATIADRESS", "PROFADRESS", "MEDECIN", "LABODRESS",
-          "RUEADRESS", "CODEADRESS", "VILLADRESS", "PORTADRESS", "PHONADRESS", "FAXADRESS",
-          "MAILADRESS", "CIVILDRESS", "TYPEADRESS", "DOSSIER"}) {
-        const QString name = QString::fromLatin1(field);
-        if (RadioGroup* group = groups_.value(name))
-            for (QRadioButton* b : group->buttons())
-                chain << b;
-        else
-            chain << box(name);
-    }
+    const auto add = [&](std::initializer_list<const char*> fields) {
+        for (const char* field : fields) {
+            const QString name = QString::fromLatin1(field);
+            if (RadioGroup* group = groups_.value(name))
+                for (QRadioButton* b : group->buttons())
+                    chain << b;
+            else
+                chain << box(name);
+        }
+    };
+    add({"PRENADRESS", "AGEADRESS", "NATIADRESS", "PROFADRESS", "MEDECIN", "LABODRESS", "RUEADRESS",
+         "CODEADRESS", "VILLADRESS", "PORTADRESS", "PHONADRESS", "FAXADRESS", "MAILADRESS",
+         "CIVILDRESS", "TYPEADRESS", "DOSSIER"});
     chain << firstButton << lastButton;
-    for (const char* field :
-         {"SITUATION", "ASSURANCE", "ADCLEUNIK", "HOMEDRESS", "REMADRESS", "CONSULTS"}) {
-        const QString name = QString::fromLatin1(field);
-        if (RadioGroup* group = groups_.value(name))
-            for (QRadioButton* b : group->buttons())
-                chain << b;
-        else
-            chain << box(name);
-    }
+    add({"SITUATION", "ASSURANCE", "ADCLEUNIK", "HOMEDRESS", "REMADRESS", "CONSULTS"});
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
