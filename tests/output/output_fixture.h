@@ -3,6 +3,7 @@
 // A temporary data folder with its own card table and scripted seams, for the export tests.
 
 #include "app/card_table.h"
+#include "dbase/error.h"
 #include "platform/folder_chooser.h"
 #include "platform/history_store.h"
 #include "platform/scripted_prompts.h"
@@ -15,9 +16,20 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace testing {
+
+// The French text of the error f throws, or "<no error>".
+inline QString errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vorandel::Error& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("<no error>");
+}
 
 using FieldValues = QList<QPair<QString, QString>>;
 

@@ -19,20 +19,8 @@
 #include <stdexcept>
 
 using namespace vorandel;
+using testing::errorOf;
 using namespace vorandel::output;
-
-namespace {
-
-QString errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("<no error>");
-}
-
-} // namespace
 
 class TestGridTextWriter : public QObject {
     Q_OBJECT

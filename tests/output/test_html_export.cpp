@@ -18,6 +18,7 @@
 #include <functional>
 
 using namespace vorandel;
+using testing::errorOf;
 using vorandel::output::ListExports;
 using Kind = vorandel::platform::ScriptedPrompts::Kind;
 
@@ -47,15 +48,6 @@ QByteArray row(const QMap<QByteArray, QByteArray>& cells) {
     for (const char* field : fieldOrder)
         out += cell(cells.value(field, "&nbsp;"));
     return out + "</tr>\r\n";
-}
-
-QString errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("<no error>");
 }
 
 // Runs the command with the folder as the current directory.

@@ -13,21 +13,13 @@
 #include <functional>
 
 using namespace vorandel;
+using testing::errorOf;
 using vorandel::output::ListExports;
 using Kind = vorandel::platform::ScriptedPrompts::Kind;
 
 namespace {
 
 const QByteArray header("Nom\tPr\xE9nom\tAdresse\tCode\tVille\r\n");
-
-QString errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("<no error>");
-}
 
 } // namespace
 
