@@ -3,8 +3,8 @@
 //
 //   vorandel-app-bench [--cards N] [--runs R] [--dir DIR]
 
-#include "app/card_table.h"
 #include "app/main_window.h"
+#include "cardtable/card_table.h"
 #include "demo_cards.h"
 #include "platform/application.h"
 #include "platform/scripted_prompts.h"

@@ -4,7 +4,7 @@
 //
 //   vorandel-output-bench [cards] [folder]   (defaults: 100000, a temporary folder)
 
-#include "app/card_table.h"
+#include "cardtable/card_table.h"
 #include "dbase/table.h"
 #include "demo_cards.h"
 #include "output/card_table_grid_data.h"
@@ -134,8 +134,7 @@ int main(int argc, char** argv) {
 
     vorandel::CardTable table;
     table.open(dbf);
-    table.applyFilter(
-        QString::fromStdString(vorandel::dbase::filterExpression("TYPEADRESS", "Patients")));
+    table.applyFieldFilter(vorandel::CardField::TYPEADRESS, QStringLiteral("Patients"));
     table.first();
 
     vorandel::output::CardTableGridData data(table);

@@ -1,7 +1,8 @@
 #include "app/card_list_model.h"
 
-#include "app/card_columns.h"
-#include "app/card_table.h"
+#include "cardtable/card_columns.h"
+#include "cardtable/card_table.h"
+#include "cardtable/error_sink.h"
 
 #include <QColor>
 
@@ -12,16 +13,22 @@ CardListModel::CardListModel(CardTable& table, QObject* parent)
     connect(&table_, &CardTable::listChanged, this, &CardListModel::reset);
     connect(&table_, &CardTable::currentChanged, this, &CardListModel::currentMoved);
     connect(&table_, &CardTable::fieldChanged, this, &CardListModel::fieldEdited);
+    connect(&table_, &CardTable::recordChanged, this, &CardListModel::fieldEdited);
     reset();
 }
 
 void CardListModel::reset() {
+    // Everything is read before the reset starts: nothing may fail between its two halves.
+    int rows = 0;
+    int indicator = -1;
+    reportingLater([&] {
+        rows = table_.count();
+        indicator = table_.currentRow();
+    });
     beginResetModel();
-    rows_ = table_.count();
-    if (table_.isOpen())
-        for (std::size_t c = 0; c < fields_.size(); ++c)
-            fields_[c] = table_.fieldIndex(QString::fromUtf8(cardColumns[c].field));
-    indicatorRow_ = table_.currentRow();
+    rows_ = rows;
+    indicatorRow_ = indicator;
+    failed_ = false;
     endResetModel();
 }
 
@@ -58,8 +65,15 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_ || !table_.isOpen())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return table_.valueAt(index.row(), fields_[std::size_t(index.column())]);
+    case Qt::DisplayRole: {
+        // Painting must not throw; one error box per list, not one per cell.
+        QVariant value;
+        if (!failed_ && !reportingLater([&] {
+                value = table_.valueAt(index.row(), cardColumns[index.column()].field);
+            }))
+            failed_ = true;
+        return value;
+    }
     case Qt::BackgroundRole:
         if (index.column() == 3)
             return QColor(198, 226, 255);

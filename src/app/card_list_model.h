@@ -5,8 +5,6 @@
 
 #include <QAbstractTableModel>
 
-#include <array>
-
 namespace vorandel {
 
 class CardTable;
@@ -29,8 +27,8 @@ private:
     void fieldEdited();
 
     CardTable& table_;
-    std::array<int, 5> fields_{};
     int rows_ = 0;
+    mutable bool failed_ = false; // an error of this list was already reported
     int indicatorRow_ = -1;
 };
 

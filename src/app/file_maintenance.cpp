@@ -1,8 +1,9 @@
 // The main window's commands on the card table as a whole or on its current card.
 
 #include "app/app_windows.h"
-#include "app/card_table.h"
 #include "app/main_window.h"
+#include "app/table_backup.h"
+#include "cardtable/card_table.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,13 +16,6 @@ namespace {
 
 QString blanks(int n) {
     return QString(n, QLatin1Char(' '));
-}
-
-// Copies over an existing file; false when the copy failed.
-bool copyReplacing(const QString& from, const QString& to) {
-    if (QFile::exists(to) && !QFile::remove(to))
-        return false;
-    return QFile::copy(from, to);
 }
 
 } // namespace
@@ -57,22 +51,9 @@ void TForm3::Sauvegarderlefichier1Click() {
         seams_.folders.chooseFolder(this, QStringLiteral("Choisissez le dossier de sauvegarde"));
     if (!folder || folder->isEmpty())
         return;
-    QString target = *folder;
-    if (!target.endsWith(QLatin1Char('/')) && !target.endsWith(QLatin1Char('\\')))
-        target += QLatin1Char('/');
-    if (!copyReplacing(seams_.data.tableFile(), target + QStringLiteral("Vorandel.dbf")))
+    // The files the engine opened, whatever the case of their names on disk.
+    if (backupCardTable(table_.files(), *folder) == BackupResult::TableCopyFailed)
         return;
-    const bool memo =
-        copyReplacing(seams_.data.memoFile(), target + QStringLiteral("Vorandel.dbt"));
-    const bool index =
-        copyReplacing(seams_.data.indexFile(), target + QStringLiteral("Vorandel.mdx"));
-    // A backup without its memo file or index would not open: say so rather than report success.
-    if (!memo || !index)
-        throw Error(
-            QStringLiteral("La copie de %1 dans %2 a échoué")
-                .arg(!memo ? QStringLiteral("vorandel.dbt") : QStringLiteral("vorandel.mdx"),
-                     *folder)
-                .toStdString());
     seams_.prompts.inform(QStringLiteral("Le fichier Vorandel a été copié sur ") + *folder +
                           blanks(10));
 }

@@ -1,11 +1,11 @@
 #include "app/main_window.h"
 
-#include "app/card_columns.h"
 #include "app/card_list_model.h"
-#include "app/card_table.h"
 #include "app/gradient_panel.h"
 #include "app/selection_filters.h"
 #include "app/status_bar.h"
+#include "cardtable/card_columns.h"
+#include "cardtable/card_table.h"
 #include "output/list_exports.h"
 
 #include <QAction>
@@ -64,9 +64,9 @@ TForm3::TForm3(CardTable& table, platform::Seams& seams, QWidget* parent)
         updateFullName();
         syncGrids();
     });
-    connect(&table_, &CardTable::fieldChanged, this, [this](const QString& field) {
-        if (field.isEmpty() || field == QLatin1String("NOMADRESS") ||
-            field == QLatin1String("PRENADRESS"))
+    connect(&table_, &CardTable::recordChanged, this, [this] { updateFullName(); });
+    connect(&table_, &CardTable::fieldChanged, this, [this](CardField field) {
+        if (field == CardField::NOMADRESS || field == CardField::PRENADRESS)
             updateFullName();
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
@@ -183,8 +183,8 @@ void TForm3::updateFullName() {
             return;
         }
     }
-    fullName_ = table_.fieldValue(QStringLiteral("NOMADRESS")) + QLatin1Char(' ') +
-                table_.fieldValue(QStringLiteral("PRENADRESS"));
+    fullName_ = table_.fieldValue(CardField::NOMADRESS) + QLatin1Char(' ') +
+                table_.fieldValue(CardField::PRENADRESS);
 }
 
 QString TForm3::statusMessage() const {
@@ -211,7 +211,7 @@ void TForm3::FormCreate() {
         seams_.prompts.error(platform::errorBoxText(QString::fromUtf8(e.what())));
         return;
     }
-    table_.applyFilter(QStringLiteral("TYPEADRESS ='Patients'"));
+    table_.applyFieldFilter(CardField::TYPEADRESS, utf8(categories[patientsTab]));
     table_.first();
     updateFullName();
 }
@@ -237,8 +237,7 @@ void TForm3::PageControl1Change() {
     const int tab = activeTab();
     showListIn(tab);
     const QString category = utf8(categories[tab]);
-    table_.applyFilter(
-        QStringLiteral("TYPEADRESS ='%1'").arg(category)); // fixed names: no quote inside
+    table_.applyFieldFilter(CardField::TYPEADRESS, category);
     if (tab != doctorsTab)
         table_.first();
     listLabel_ = category.toLower();
@@ -285,9 +284,8 @@ void TForm3::Rinitialiserlatable1Click() {
     table_.first();
 }
 
-void TForm3::applySelection(const QString& expression) {
-    table_.setFilter(expression);
-    table_.setFiltered(true);
+void TForm3::applySelection(CardField field, const QString& value) {
+    table_.applyFieldFilter(field, value);
 }
 
 void TForm3::saveListAs(const QString& extension) {

@@ -3,6 +3,7 @@
 // The main window: twelve category tabs over the one card table, the tool bar, the menus, the
 // pop-up menu and the status bar.
 
+#include "cardtable/card_schema.h"
 #include "platform/seams.h"
 
 #include <QHash>
@@ -74,7 +75,7 @@ public:
     // "Sélection" and "Filtrage".
     void selectCategory(int tab);
     void Rinitialiserlatable1Click();
-    void applySelection(const QString& expression);
+    void applySelection(CardField field, const QString& value);
     void openPickList(QDialog* dialog);
 
     // File maintenance.

@@ -2,9 +2,9 @@
 // runs the first in menu order: later items only show it.
 
 #include "app/app_windows.h"
-#include "app/card_columns.h"
 #include "app/main_window.h"
 #include "app/selection_filters.h"
+#include "cardtable/card_columns.h"
 
 #include <QAction>
 #include <QDialog>
@@ -134,9 +134,11 @@ void TForm3::buildMenus() {
     for (const SelectionMenu& sub : selectionMenus) {
         QMenu* menu = filtering->addMenu(utf8(sub.caption));
         for (int i = 0; i < sub.count; ++i) {
-            const QString expression = utf8(sub.items[i].expression);
-            addItem(menu, utf8(sub.items[i].caption), QString(),
-                    [this, expression] { applySelection(expression); });
+            const FixedSelection& item = sub.items[i];
+            addItem(menu, utf8(item.caption), QString(),
+                    [this, field = item.field, value = utf8(item.value)] {
+                        applySelection(field, value);
+                    });
         }
     }
     filtering->addSeparator();

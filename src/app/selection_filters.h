@@ -1,14 +1,17 @@
 #pragma once
 
+#include "cardtable/card_schema.h"
+
 #include <iterator>
 
-// The fixed selections of the "Filtrage" menu: caption and the expression set exactly as written.
+// The fixed selections of the "Filtrage" menu: caption, and the field and value of the filter.
 
 namespace vorandel {
 
 struct FixedSelection {
-    const char* caption;    // UTF-8, blanks included
-    const char* expression; // UTF-8
+    const char* caption; // UTF-8, blanks included
+    CardField field;
+    const char* value; // UTF-8
 };
 
 struct SelectionMenu {
@@ -18,25 +21,26 @@ struct SelectionMenu {
 };
 
 inline constexpr FixedSelection civilStateSelections[] = {
-    {" Monsieur           ", "CIVILDRESS ='Monsieur'"},
-    {" Mademoiselle        ", "CIVILDRESS ='Mademoiselle'"},
-    {" Madame", "CIVILDRESS ='Madame'"},
+    {" Monsieur           ", CardField::CIVILDRESS, "Monsieur"},
+    {" Mademoiselle        ", CardField::CIVILDRESS, "Mademoiselle"},
+    {" Madame", CardField::CIVILDRESS, "Madame"},
 };
 
 inline constexpr FixedSelection situationSelections[] = {
-    {" Célibataire             ", "SITUATION ='Célibataire'"},
-    {" Concubinage", "SITUATION ='Concubinage'"},
-    {" Divorcé(e)", "SITUATION ='Divorcé(e)'"},
-    {" Marié(e)", "SITUATION ='Marié(e)'"},
-    {" Veuf(ve)", "SITUATION ='Veuf(ve)'"},
+    {" Célibataire             ", CardField::SITUATION, "Célibataire"},
+    {" Concubinage", CardField::SITUATION, "Concubinage"},
+    {" Divorcé(e)", CardField::SITUATION, "Divorcé(e)"},
+    {" Marié(e)", CardField::SITUATION, "Marié(e)"},
+    {" Veuf(ve)", CardField::SITUATION, "Veuf(ve)"},
 };
 
 inline constexpr FixedSelection insuranceSelections[] = {
-    {" Régime 100 % ", "ASSURANCE ='Régime 100 %'"},
-    {" Mutuelle Complémentaire", "ASSURANCE ='Mutuelle Complémentaire'"},
-    {" Mutualité Sociale Agricole", "ASSURANCE ='Mutualité Sociale Agricole'"},
-    {" Couverture Maladie Universelle         ", "ASSURANCE ='Couverture Maladie Universelle'"},
-    {" Absence de couverture", "ASSURANCE ='Absence de couverture'"},
+    {" Régime 100 % ", CardField::ASSURANCE, "Régime 100 %"},
+    {" Mutuelle Complémentaire", CardField::ASSURANCE, "Mutuelle Complémentaire"},
+    {" Mutualité Sociale Agricole", CardField::ASSURANCE, "Mutualité Sociale Agricole"},
+    {" Couverture Maladie Universelle         ", CardField::ASSURANCE,
+     "Couverture Maladie Universelle"},
+    {" Absence de couverture", CardField::ASSURANCE, "Absence de couverture"},
 };
 
 inline constexpr SelectionMenu selectionMenus[] = {

@@ -1,11 +1,11 @@
 #include "app/startup.h"
 
 #include "app/app_windows.h"
-#include "app/card_table.h"
 #include "app/main_window.h"
 #include "cards/card_dialog.h"
 #include "cards/pick_list_dialogs.h"
 #include "cards/search_dialog.h"
+#include "cardtable/card_table.h"
 #include "platform/application.h"
 #include "platform/seams.h"
 

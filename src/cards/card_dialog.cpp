@@ -1,9 +1,9 @@
 #include "cards/card_dialog.h"
 
-#include "app/card_table.h"
-#include "cards/deferred_error.h"
 #include "cards/field_binder.h"
 #include "cards/picture.h"
+#include "cardtable/card_table.h"
+#include "cardtable/error_sink.h"
 #include "platform/prompts.h"
 #include "platform/seams.h"
 
@@ -74,7 +74,7 @@ void CardDialog::showEvent(QShowEvent* event) {
         return;
     form_->binder().setActive(true);
     form_->pages()->setCurrentWidget(form_->identificationPage());
-    runReportingLater(this, seams_.prompts, [this] { opening(); });
+    reportingLater([this] { opening(); });
     form_->nameEdit()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -116,9 +116,9 @@ void TForm1::FormActivate() {
     if (table_.state() != CardTable::State::Browse)
         table_.cancel();
     table_.insert();
-    table_.setFieldValue(QStringLiteral("NATIADRESS"), QStringLiteral("Française"));
-    table_.setFieldValue(QStringLiteral("CIVILDRESS"), QStringLiteral("Monsieur"));
-    table_.setFieldValue(QStringLiteral("TYPEADRESS"), QStringLiteral("Patients"));
+    table_.setFieldValue(CardField::NATIADRESS, QStringLiteral("Française"));
+    table_.setFieldValue(CardField::CIVILDRESS, QStringLiteral("Monsieur"));
+    table_.setFieldValue(CardField::TYPEADRESS, QStringLiteral("Patients"));
     form().nameEdit()->setFocus(Qt::OtherFocusReason);
 }
 

@@ -2,11 +2,11 @@
 
 #include <initializer_list>
 
-#include "app/card_columns.h"
 #include "cards/field_binder.h"
 #include "cards/key_filters.h"
 #include "cards/radio_group.h"
 #include "cards/value_lists.h"
+#include "cardtable/card_columns.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,13 +29,13 @@ constexpr int normalBox = 210;
 constexpr int narrowBox = 120;
 constexpr int postalBox = 70;
 
-const QString dossier = QStringLiteral("DOSSIER");
-const QString securite = QStringLiteral("ADCLEUNIK");
-const QString mobile = QStringLiteral("PORTADRESS");
-const QString home = QStringLiteral("PHONADRESS");
-const QString fax = QStringLiteral("FAXADRESS");
-const QString birth = QStringLiteral("AGEADRESS");
-const QString category = QStringLiteral("TYPEADRESS");
+constexpr CardField dossier = CardField::DOSSIER;
+constexpr CardField securite = CardField::ADCLEUNIK;
+constexpr CardField mobile = CardField::PORTADRESS;
+constexpr CardField home = CardField::PHONADRESS;
+constexpr CardField fax = CardField::FAXADRESS;
+constexpr CardField birth = CardField::AGEADRESS;
+constexpr CardField category = CardField::TYPEADRESS;
 
 QStringList categoryList() {
     return lists::toStringList(vorandel::categories);
@@ -53,42 +53,36 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
     rows->setHorizontalSpacing(8);
     rows->setVerticalSpacing(4);
     struct Row {
-        QString field;
+        CardField field;
         QString label;
         QWidget* box;
     };
     const Row identificationRows[] = {
         {dossier, QStringLiteral("N° Identification"), addEdit(dossier, wideBox)},
-        {QStringLiteral("NOMADRESS"), QStringLiteral("Nom"),
-         addEdit(QStringLiteral("NOMADRESS"), normalBox)},
-        {QStringLiteral("PRENADRESS"), QStringLiteral("Prénom"),
-         addEdit(QStringLiteral("PRENADRESS"), normalBox)},
+        {CardField::NOMADRESS, QStringLiteral("Nom"), addEdit(CardField::NOMADRESS, normalBox)},
+        {CardField::PRENADRESS, QStringLiteral("Prénom"),
+         addEdit(CardField::PRENADRESS, normalBox)},
         {birth, QStringLiteral("Date de naissance"), addEdit(birth, normalBox)},
-        {QStringLiteral("NATIADRESS"), QStringLiteral("Nationalité"),
-         addCombo(QStringLiteral("NATIADRESS"), lists::toStringList(lists::nationalities),
-                  normalBox)},
-        {QStringLiteral("PROFADRESS"), QStringLiteral("Profession"),
-         addCombo(QStringLiteral("PROFADRESS"), lists::toStringList(lists::professions),
-                  normalBox)},
-        {QStringLiteral("MEDECIN"), QStringLiteral("Médecin"),
-         addCombo(QStringLiteral("MEDECIN"), lists::toStringList(lists::doctors), normalBox)},
-        {QStringLiteral("LABODRESS"), QStringLiteral("Laboratoires"),
-         addCombo(QStringLiteral("LABODRESS"), lists::toStringList(lists::laboratories),
-                  normalBox)},
-        {QStringLiteral("RUEADRESS"), QStringLiteral("Adresse"),
-         addEdit(QStringLiteral("RUEADRESS"), normalBox)},
-        {QStringLiteral("CODEADRESS"), QStringLiteral("Code postal"),
-         addCombo(QStringLiteral("CODEADRESS"), lists::toStringList(lists::postalCodes),
-                  postalBox)},
-        {QStringLiteral("VILLADRESS"), QStringLiteral("Ville"),
-         addCombo(QStringLiteral("VILLADRESS"), lists::toStringList(lists::towns), normalBox)},
+        {CardField::NATIADRESS, QStringLiteral("Nationalité"),
+         addCombo(CardField::NATIADRESS, lists::toStringList(lists::nationalities), normalBox)},
+        {CardField::PROFADRESS, QStringLiteral("Profession"),
+         addCombo(CardField::PROFADRESS, lists::toStringList(lists::professions), normalBox)},
+        {CardField::MEDECIN, QStringLiteral("Médecin"),
+         addCombo(CardField::MEDECIN, lists::toStringList(lists::doctors), normalBox)},
+        {CardField::LABODRESS, QStringLiteral("Laboratoires"),
+         addCombo(CardField::LABODRESS, lists::toStringList(lists::laboratories), normalBox)},
+        {CardField::RUEADRESS, QStringLiteral("Adresse"), addEdit(CardField::RUEADRESS, normalBox)},
+        {CardField::CODEADRESS, QStringLiteral("Code postal"),
+         addCombo(CardField::CODEADRESS, lists::toStringList(lists::postalCodes), postalBox)},
+        {CardField::VILLADRESS, QStringLiteral("Ville"),
+         addCombo(CardField::VILLADRESS, lists::toStringList(lists::towns), normalBox)},
         {mobile, modify ? QStringLiteral("Portable") : QStringLiteral("Téléphone portable"),
          addEdit(mobile, narrowBox)},
         {home, modify ? QStringLiteral("Téléphone") : QStringLiteral("Téléphone domicile"),
          addEdit(home, narrowBox)},
         {fax, QStringLiteral("Télécopie"), addEdit(fax, narrowBox)},
-        {QStringLiteral("MAILADRESS"), QStringLiteral("Adresse E Mail"),
-         addEdit(QStringLiteral("MAILADRESS"), wideBox)},
+        {CardField::MAILADRESS, QStringLiteral("Adresse E Mail"),
+         addEdit(CardField::MAILADRESS, wideBox)},
     };
     int r = 0;
     for (const Row& row : identificationRows) {
@@ -102,7 +96,7 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
                                  lists::toStringList(lists::civilStates), identification_);
     auto* categories =
         new RadioGroup(QStringLiteral(" Catégorie  "), categoryList(), identification_);
-    groups_.insert(QStringLiteral("CIVILDRESS"), civil);
+    groups_.insert(CardField::CIVILDRESS, civil);
     groups_.insert(category, categories);
     auto* right = new QVBoxLayout;
     right->addWidget(civil);
@@ -124,19 +118,19 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
                                      lists::toStringList(lists::situations), annexes_);
     auto* insurance = new RadioGroup(QStringLiteral(" Assurance  "),
                                      lists::toStringList(lists::insurances), annexes_);
-    groups_.insert(QStringLiteral("SITUATION"), situation);
-    groups_.insert(QStringLiteral("ASSURANCE"), insurance);
+    groups_.insert(CardField::SITUATION, situation);
+    groups_.insert(CardField::ASSURANCE, insurance);
     auto* pair = new QHBoxLayout;
     pair->addWidget(situation);
     pair->addWidget(insurance);
     pair->addStretch(1);
     annexes->addLayout(pair, 1, 0, 1, 2);
 
-    auto* funds = addEdit(QStringLiteral("HOMEDRESS"), wideBox);
-    auto* funding = addLabel(QStringLiteral("HOMEDRESS"), QStringLiteral("Caisses"));
+    auto* funds = addEdit(CardField::HOMEDRESS, wideBox);
+    auto* funding = addLabel(CardField::HOMEDRESS, QStringLiteral("Caisses"));
     for (const auto& [field, text] :
-         {std::pair{QStringLiteral("REMADRESS"), QStringLiteral("Conditions de vie")},
-          std::pair{QStringLiteral("CONSULTS"), QStringLiteral("Consultations")}}) {
+         {std::pair{CardField::REMADRESS, QStringLiteral("Conditions de vie")},
+          std::pair{CardField::CONSULTS, QStringLiteral("Consultations")}}) {
         auto* memo = new QPlainTextEdit(annexes_);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setTabChangesFocus(true); // Tab leaves the memo, as in every other box
@@ -146,15 +140,14 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
         binder_->bind(memo, field);
     }
     // The modify dialog puts "Caisses" under the two memos; the Tab order stays the same.
-    const QString annexOrder[] = {
-        modify ? QStringLiteral("REMADRESS") : QStringLiteral("HOMEDRESS"),
-        modify ? QStringLiteral("CONSULTS") : QStringLiteral("REMADRESS"),
-        modify ? QStringLiteral("HOMEDRESS") : QStringLiteral("CONSULTS")};
+    const CardField annexOrder[] = {modify ? CardField::REMADRESS : CardField::HOMEDRESS,
+                                    modify ? CardField::CONSULTS : CardField::REMADRESS,
+                                    modify ? CardField::HOMEDRESS : CardField::CONSULTS};
     r = 2;
-    for (const QString& field : annexOrder) {
-        QWidget* box = field == QLatin1String("HOMEDRESS") ? static_cast<QWidget*>(funds)
-                                                           : memos_.value(field);
-        const bool memo = field != QLatin1String("HOMEDRESS");
+    for (CardField field : annexOrder) {
+        QWidget* box =
+            field == CardField::HOMEDRESS ? static_cast<QWidget*>(funds) : memos_.value(field);
+        const bool memo = field != CardField::HOMEDRESS;
         QLabel* text = memo ? labels_.value(field) : funding;
         annexes->addWidget(text, r, 0, Qt::AlignLeft | (memo ? Qt::AlignTop : Qt::AlignVCenter));
         annexes->addWidget(box, r, 1);
@@ -174,12 +167,11 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
 
     // "Nom" takes the focus when the dialog opens, but Tab never comes back to it.
     nameEdit()->setFocusPolicy(Qt::ClickFocus);
-    for (const QString& field : {dossier, securite, mobile, home, fax, birth})
+    for (CardField field : {dossier, securite, mobile, home, fax, birth})
         edits_.value(field)->installEventFilter(this);
 
     // Hidden rows keep their place, so the other rows do not move.
-    for (const QString& field :
-         {QStringLiteral("PROFADRESS"), QStringLiteral("MEDECIN"), QStringLiteral("LABODRESS")}) {
+    for (CardField field : {CardField::PROFADRESS, CardField::MEDECIN, CardField::LABODRESS}) {
         for (QWidget* w : {static_cast<QWidget*>(combos_.value(field)),
                            static_cast<QWidget*>(labels_.value(field))}) {
             QSizePolicy policy = w->sizePolicy();
@@ -191,7 +183,7 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
     DBRadioGroup1Change();
 }
 
-QLineEdit* CardForm::addEdit(const QString& field, int width) {
+QLineEdit* CardForm::addEdit(CardField field, int width) {
     auto* edit = new QLineEdit;
     edit->setFixedWidth(width);
     edits_.insert(field, edit);
@@ -199,7 +191,7 @@ QLineEdit* CardForm::addEdit(const QString& field, int width) {
     return edit;
 }
 
-QComboBox* CardForm::addCombo(const QString& field, const QStringList& list, int width) {
+QComboBox* CardForm::addCombo(CardField field, const QStringList& list, int width) {
     auto* combo = new QComboBox;
     combo->setEditable(true);
     combo->addItems(list);
@@ -209,7 +201,7 @@ QComboBox* CardForm::addCombo(const QString& field, const QStringList& list, int
     return combo;
 }
 
-QLabel* CardForm::addLabel(const QString& field, const QString& text) {
+QLabel* CardForm::addLabel(CardField field, const QString& text) {
     auto* label = new QLabel(text);
     labels_.insert(field, label);
     return label;
@@ -227,32 +219,32 @@ bool CardForm::annexesShown() const {
     return pages_->isTabVisible(pages_->indexOf(annexes_));
 }
 
-QWidget* CardForm::box(const QString& field) const {
+QWidget* CardForm::box(CardField field) const {
     return binder_->boxOf(field);
 }
 
 void CardForm::chainTabOrder(QWidget* firstButton, QWidget* lastButton) {
     QList<QWidget*> chain;
-    const auto add = [&](std::initializer_list<const char*> fields) {
-        for (const char* field : fields) {
-            const QString name = QString::fromLatin1(field);
-            if (RadioGroup* group = groups_.value(name))
+    using F = CardField;
+    const auto add = [&](std::initializer_list<CardField> fields) {
+        for (CardField field : fields) {
+            if (RadioGroup* group = groups_.value(field))
                 for (QRadioButton* b : group->buttons())
                     chain << b;
             else
-                chain << box(name);
+                chain << box(field);
         }
     };
-    add({"PRENADRESS", "AGEADRESS", "NATIADRESS", "PROFADRESS", "MEDECIN", "LABODRESS", "RUEADRESS",
-         "CODEADRESS", "VILLADRESS", "PORTADRESS", "PHONADRESS", "FAXADRESS", "MAILADRESS",
-         "CIVILDRESS", "TYPEADRESS", "DOSSIER"});
+    add({F::PRENADRESS, F::AGEADRESS, F::NATIADRESS, F::PROFADRESS, F::MEDECIN, F::LABODRESS,
+         F::RUEADRESS, F::CODEADRESS, F::VILLADRESS, F::PORTADRESS, F::PHONADRESS, F::FAXADRESS,
+         F::MAILADRESS, F::CIVILDRESS, F::TYPEADRESS, F::DOSSIER});
     chain << firstButton << lastButton;
-    add({"SITUATION", "ASSURANCE", "ADCLEUNIK", "HOMEDRESS", "REMADRESS", "CONSULTS"});
+    add({F::SITUATION, F::ASSURANCE, F::ADCLEUNIK, F::HOMEDRESS, F::REMADRESS, F::CONSULTS});
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void CardForm::showRow(const QString& field, bool shown) {
+void CardForm::showRow(CardField field, bool shown) {
     combos_.value(field)->setVisible(shown);
     labels_.value(field)->setVisible(shown);
 }
@@ -261,9 +253,9 @@ void CardForm::DBRadioGroup1Change() {
     const QString chosen = groups_.value(category)->selected();
     const bool patients = chosen == QLatin1String("Patients");
     const bool delegates = chosen == QStringLiteral("Délégués");
-    showRow(QStringLiteral("PROFADRESS"), patients);
-    showRow(QStringLiteral("MEDECIN"), patients);
-    showRow(QStringLiteral("LABODRESS"), delegates);
+    showRow(CardField::PROFADRESS, patients);
+    showRow(CardField::MEDECIN, patients);
+    showRow(CardField::LABODRESS, delegates);
     pages_->setTabVisible(pages_->indexOf(annexes_), patients);
 }
 

@@ -4,6 +4,8 @@
 // card dialogs. The two kinds differ in a few labels, the second tab's caption and the order
 // of the last rows of that tab.
 
+#include "cardtable/card_schema.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -39,13 +41,13 @@ public:
     QWidget* annexesPage() const;
     bool annexesShown() const;
 
-    QLineEdit* nameEdit() const { return edits_.value(QStringLiteral("NOMADRESS")); }
-    QLineEdit* edit(const QString& field) const { return edits_.value(field); }
-    QComboBox* combo(const QString& field) const { return combos_.value(field); }
-    QPlainTextEdit* memo(const QString& field) const { return memos_.value(field); }
-    RadioGroup* radioGroup(const QString& field) const { return groups_.value(field); }
-    QLabel* label(const QString& field) const { return labels_.value(field); }
-    QWidget* box(const QString& field) const;
+    QLineEdit* nameEdit() const { return edits_.value(CardField::NOMADRESS); }
+    QLineEdit* edit(CardField field) const { return edits_.value(field); }
+    QComboBox* combo(CardField field) const { return combos_.value(field); }
+    QPlainTextEdit* memo(CardField field) const { return memos_.value(field); }
+    RadioGroup* radioGroup(CardField field) const { return groups_.value(field); }
+    QLabel* label(CardField field) const { return labels_.value(field); }
+    QWidget* box(CardField field) const;
 
     // The Tab chain of the window: the Identification tab's stops, then the buttons, then the
     // Annexes tab's stops.
@@ -67,22 +69,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* addEdit(const QString& field, int width);
-    QComboBox* addCombo(const QString& field, const QStringList& list, int width);
-    QLabel* addLabel(const QString& field, const QString& text);
+    QLineEdit* addEdit(CardField field, int width);
+    QComboBox* addCombo(CardField field, const QStringList& list, int width);
+    QLabel* addLabel(CardField field, const QString& text);
     bool keyPress(QLineEdit* box, const QString& typed);
-    void showRow(const QString& field, bool shown);
+    void showRow(CardField field, bool shown);
 
     Kind kind_;
     FieldBinder* binder_;
     QTabWidget* pages_;
     QWidget* identification_;
     QWidget* annexes_;
-    QHash<QString, QLineEdit*> edits_;
-    QHash<QString, QComboBox*> combos_;
-    QHash<QString, QPlainTextEdit*> memos_;
-    QHash<QString, RadioGroup*> groups_;
-    QHash<QString, QLabel*> labels_;
+    QHash<CardField, QLineEdit*> edits_;
+    QHash<CardField, QComboBox*> combos_;
+    QHash<CardField, QPlainTextEdit*> memos_;
+    QHash<CardField, RadioGroup*> groups_;
+    QHash<CardField, QLabel*> labels_;
 };
 
 } // namespace vorandel::cards

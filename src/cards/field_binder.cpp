@@ -1,9 +1,8 @@
 #include "cards/field_binder.h"
 
-#include "app/card_table.h"
 #include "cards/radio_group.h"
-#include "dbase/codepage.h"
-#include "dbase/table.h"
+#include "cardtable/card_table.h"
+#include "dbase/error.h"
 #include "platform/prompts.h"
 
 #include <QComboBox>
@@ -32,15 +31,11 @@ FieldBinder::FieldBinder(CardTable& table, platform::Prompts& prompts, QObject* 
     connect(&table_, &CardTable::currentChanged, this, &FieldBinder::load);
     connect(&table_, &CardTable::listChanged, this, &FieldBinder::load);
     connect(&table_, &CardTable::stateChanged, this, &FieldBinder::load);
-    connect(&table_, &CardTable::fieldChanged, this, [this](const QString& field) {
-        if (field.isEmpty())
-            load();
-        else
-            loadField(field);
-    });
+    connect(&table_, &CardTable::recordChanged, this, &FieldBinder::load);
+    connect(&table_, &CardTable::fieldChanged, this, &FieldBinder::loadField);
 }
 
-void FieldBinder::bind(QLineEdit* edit, const QString& field) {
+void FieldBinder::bind(QLineEdit* edit, CardField field) {
     bindings_.push_back({Kind::Line, edit, field, QString()});
     connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) {
         if (Binding* b = find(edit))
@@ -48,7 +43,7 @@ void FieldBinder::bind(QLineEdit* edit, const QString& field) {
     });
 }
 
-void FieldBinder::bind(QComboBox* combo, const QString& field) {
+void FieldBinder::bind(QComboBox* combo, CardField field) {
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr); // the box stores what it shows, never a completed guess
@@ -59,7 +54,7 @@ void FieldBinder::bind(QComboBox* combo, const QString& field) {
     });
 }
 
-void FieldBinder::bind(QPlainTextEdit* memo, const QString& field) {
+void FieldBinder::bind(QPlainTextEdit* memo, CardField field) {
     bindings_.push_back({Kind::Memo, memo, field, QString()});
     connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
         if (Binding* b = find(memo))
@@ -67,7 +62,7 @@ void FieldBinder::bind(QPlainTextEdit* memo, const QString& field) {
     });
 }
 
-void FieldBinder::bind(RadioGroup* group, const QString& field) {
+void FieldBinder::bind(RadioGroup* group, CardField field) {
     bindings_.push_back({Kind::Radio, group, field, QString()});
     connect(group, &RadioGroup::picked, this, [this, group](const QString& item) {
         if (Binding* b = find(group))
@@ -88,22 +83,22 @@ void FieldBinder::load() {
         show(b);
 }
 
-void FieldBinder::loadField(const QString& field) {
+void FieldBinder::loadField(CardField field) {
     if (!active_ || field == writing_)
         return;
     for (Binding& b : bindings_)
-        if (b.field.compare(field, Qt::CaseInsensitive) == 0)
+        if (b.field == field)
             show(b);
 }
 
-QString FieldBinder::fieldOf(const QWidget* box) const {
+std::optional<CardField> FieldBinder::fieldOf(const QWidget* box) const {
     for (const Binding& b : bindings_)
         if (b.box == box)
             return b.field;
-    return QString();
+    return std::nullopt;
 }
 
-QWidget* FieldBinder::boxOf(const QString& field) const {
+QWidget* FieldBinder::boxOf(CardField field) const {
     for (const Binding& b : bindings_)
         if (b.field == field)
             return b.box;
@@ -111,12 +106,9 @@ QWidget* FieldBinder::boxOf(const QString& field) const {
 }
 
 QString FieldBinder::refusalText(const QString& character) const {
-    const dbase::CodePage cp = dbase::codePageOf(table_.engine().languageDriver());
-    const QString set =
-        cp == dbase::CodePage::Cp850 ? QStringLiteral("DOS 850") : QStringLiteral("Windows-1252");
     return QStringLiteral("Le caractère « %1 » ne peut pas être enregistré dans la fiche : "
                           "le fichier n'accepte que les caractères du jeu %2")
-        .arg(character, set);
+        .arg(character, table_.codePageName());
 }
 
 FieldBinder::Binding* FieldBinder::find(QWidget* box) {
@@ -126,23 +118,14 @@ FieldBinder::Binding* FieldBinder::find(QWidget* box) {
     return nullptr;
 }
 
-QString FieldBinder::value(const QString& field) const {
+QString FieldBinder::value(CardField field) const {
     if (!table_.isOpen())
         return QString();
-    try {
-        return table_.fieldValue(field);
-    } catch (const Error&) {
-        return QString(); // a field this table file lacks shows as empty
-    }
+    return table_.fieldValue(field);
 }
 
-int FieldBinder::width(const QString& field) const {
-    if (table_.isOpen())
-        return table_.fieldWidth(field);
-    for (const dbase::FieldDef& f : dbase::cardFields())
-        if (QString::fromStdString(f.name) == field)
-            return f.type == dbase::FieldType::Character ? f.length : 0;
-    return 0;
+int FieldBinder::width(CardField field) const {
+    return table_.fieldWidth(field);
 }
 
 void FieldBinder::show(Binding& b) {
@@ -230,6 +213,24 @@ void FieldBinder::restore(Binding& b) {
 void FieldBinder::userChanged(Binding& b, const QString& text) {
     if (loading_)
         return;
+    // A one-line box holds one line: a pasted TAB, CR or LF becomes a blank, so that no stored
+    // value adds a column or a row to the exports.
+    if (b.kind == Kind::Line || b.kind == Kind::Combo) {
+        QString flat = text;
+        for (QChar& c : flat)
+            if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+                c = QLatin1Char(' ');
+        if (flat != text) {
+            // Same length: the caret stays where it was. The box reports the new text again.
+            QLineEdit* edit = b.kind == Kind::Line
+                                  ? static_cast<QLineEdit*>(b.box.data())
+                                  : static_cast<QComboBox*>(b.box.data())->lineEdit();
+            const int cursor = edit->cursorPosition();
+            edit->setText(flat);
+            edit->setCursorPosition(cursor);
+            return;
+        }
+    }
     // Errors end here, not in the box's own event code: the box goes back to what it held and
     // the message is shown through the prompts.
     QString message;
@@ -251,7 +252,7 @@ void FieldBinder::userChanged(Binding& b, const QString& text) {
         } catch (const Error& e) {
             message = QString::fromUtf8(e.what());
         }
-        writing_.clear();
+        writing_.reset();
     }
     if (message.isEmpty()) {
         b.accepted = text;

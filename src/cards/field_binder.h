@@ -5,11 +5,14 @@
 // at most its field's width; a drop-down box's text beyond it is cut when stored; a character
 // the table's code page cannot hold is refused at once with a message, never replaced.
 
+#include "cardtable/card_schema.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -33,10 +36,10 @@ class FieldBinder : public QObject {
 public:
     FieldBinder(CardTable& table, platform::Prompts& prompts, QObject* parent = nullptr);
 
-    void bind(QLineEdit* edit, const QString& field);
-    void bind(QComboBox* combo, const QString& field); // an editable drop-down box
-    void bind(QPlainTextEdit* memo, const QString& field);
-    void bind(RadioGroup* group, const QString& field);
+    void bind(QLineEdit* edit, CardField field);
+    void bind(QComboBox* combo, CardField field); // an editable drop-down box
+    void bind(QPlainTextEdit* memo, CardField field);
+    void bind(RadioGroup* group, CardField field);
 
     // Follows the table only while active (the window is shown); activating shows the record.
     void setActive(bool active);
@@ -44,8 +47,8 @@ public:
     // Shows the current record in every box (empty boxes when there is none).
     void load();
 
-    QString fieldOf(const QWidget* box) const;
-    QWidget* boxOf(const QString& field) const;
+    std::optional<CardField> fieldOf(const QWidget* box) const;
+    QWidget* boxOf(CardField field) const;
 
     // The French text refusing a character the table's code page cannot hold.
     QString refusalText(const QString& character) const;
@@ -55,17 +58,17 @@ private:
     struct Binding {
         Kind kind;
         QPointer<QWidget> box;
-        QString field;
+        CardField field;
         QString accepted; // the box's text as last accepted (what a refused edit goes back to)
     };
 
-    void loadField(const QString& field);
+    void loadField(CardField field);
     void show(Binding& b);
     void userChanged(Binding& b, const QString& text);
     QString unencodable(const QString& text) const;
     void restore(Binding& b);
-    QString value(const QString& field) const;
-    int width(const QString& field) const;
+    QString value(CardField field) const;
+    int width(CardField field) const;
     Binding* find(QWidget* box);
 
     CardTable& table_;
@@ -73,7 +76,8 @@ private:
     std::vector<Binding> bindings_;
     bool active_ = false;
     bool loading_ = false;
-    QString writing_; // the field being written from its box, not to be shown back into it
+    std::optional<CardField>
+        writing_; // the field being written from its box, not to be shown back into it
 };
 
 } // namespace vorandel::cards

@@ -1,8 +1,7 @@
 #include "cards/lookup_dialog.h"
 
-#include "app/card_table.h"
 #include "cards/picture.h"
-#include "dbase/table.h"
+#include "cardtable/card_table.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -54,8 +53,8 @@ void LookupDialog::showEvent(QShowEvent* event) {
         move(s->availableGeometry().center() - rect().center());
 }
 
-void LookupDialog::applyFilter(const char* field, const QString& value) {
-    table_.applyFilter(QString::fromStdString(dbase::filterExpression(field, value.toStdString())));
+void LookupDialog::applyFilter(CardField field, const QString& value) {
+    table_.applyFieldFilter(field, value);
 }
 
 } // namespace vorandel::cards

@@ -4,6 +4,8 @@
 // top left, a label, one box, "Valider" and "Annuler". Close box only, centred on the screen.
 // "Annuler" and the close box leave the filter as it was.
 
+#include "cardtable/card_schema.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -33,7 +35,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     // Filtering off, FIELD ='value' built by the engine (the value stays data), filtering on.
-    void applyFilter(const char* field, const QString& value);
+    void applyFilter(CardField field, const QString& value);
 
     CardTable& table_;
     platform::Seams& seams_;

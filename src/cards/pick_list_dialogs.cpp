@@ -1,9 +1,9 @@
 #include "cards/pick_list_dialogs.h"
 
-#include "cards/deferred_error.h"
 #include "cards/filter_history.h"
 #include "cards/key_filters.h"
 #include "cards/value_lists.h"
+#include "cardtable/error_sink.h"
 #include "platform/seams.h"
 
 #include <QComboBox>
@@ -40,7 +40,7 @@ QString withoutTrailingBlanks(QString text) {
 }
 
 PickListDialog::PickListDialog(const QString& caption, const QString& label, QComboBox* box,
-                               const char* field, CardTable& table, platform::Seams& seams,
+                               CardField field, CardTable& table, platform::Seams& seams,
                                QWidget* parent)
     : LookupDialog(caption, label, box, table, seams, parent), field_(field) {}
 
@@ -53,8 +53,8 @@ void PickListDialog::filterAndClose() {
 
 TProfessionForm::TProfessionForm(CardTable& table, platform::Seams& seams, QWidget* parent)
     : PickListDialog(QStringLiteral(" Interroger "), QStringLiteral("Sélectionnez une profession"),
-                     listBox(lists::toStringList(lists::professions)), "PROFADRESS", table, seams,
-                     parent) {
+                     listBox(lists::toStringList(lists::professions)), CardField::PROFADRESS, table,
+                     seams, parent) {
     connect(validerButton(), &QPushButton::clicked, this, &TProfessionForm::Button1Click);
     connect(annulerButton(), &QPushButton::clicked, this, &TProfessionForm::Button2Click);
 }
@@ -69,8 +69,8 @@ void TProfessionForm::Button2Click() {
 
 TNationForm::TNationForm(CardTable& table, platform::Seams& seams, QWidget* parent)
     : PickListDialog(QStringLiteral(" Interroger"), QStringLiteral("Sélectionnez une nationalité"),
-                     listBox(lists::toStringList(lists::nationalities)), "NATIADRESS", table, seams,
-                     parent) {
+                     listBox(lists::toStringList(lists::nationalities)), CardField::NATIADRESS,
+                     table, seams, parent) {
     connect(validerButton(), &QPushButton::clicked, this, &TNationForm::Button1Click);
     connect(annulerButton(), &QPushButton::clicked, this, &TNationForm::Button2Click);
 }
@@ -86,7 +86,7 @@ void TNationForm::Button2Click() {
 // ---------------------------------------------------------------------------------------------
 
 HistoryPickListDialog::HistoryPickListDialog(const QString& label, const QString& keyPath,
-                                             const char* field, CardTable& table,
+                                             CardField field, CardTable& table,
                                              platform::Seams& seams, QWidget* parent)
     : PickListDialog(QStringLiteral(" Interroger "), label,
                      new HistoryComboBox(seams.history, keyPath), field, table, seams, parent) {
@@ -108,7 +108,7 @@ void HistoryPickListDialog::setVisible(bool visible) {
     opening_ = true;
     PickListDialog::setVisible(true);
     opening_ = false;
-    runReportingLater(this, seams_.prompts, [this] { FormActivate(); });
+    reportingLater([this] { FormActivate(); });
 }
 
 bool HistoryPickListDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -121,7 +121,7 @@ bool HistoryPickListDialog::eventFilter(QObject* watched, QEvent* event) {
         case Qt::MenuBarFocusReason:
             break;
         default:
-            runReportingLater(this, seams_.prompts, [this] { HistoryComboBox1Enter(); });
+            reportingLater([this] { HistoryComboBox1Enter(); });
         }
     }
     return PickListDialog::eventFilter(watched, event);
@@ -148,7 +148,8 @@ void HistoryPickListDialog::Button2Click() {
 
 TCodeBisForm::TCodeBisForm(CardTable& table, platform::Seams& seams, QWidget* parent)
     : HistoryPickListDialog(QStringLiteral("Sélectionnez un code postal"),
-                            QString::fromUtf8(keyPath), "CODEADRESS", table, seams, parent) {
+                            QString::fromUtf8(keyPath), CardField::CODEADRESS, table, seams,
+                            parent) {
     box()->lineEdit()->setMaxLength(5);
     box()->lineEdit()->installEventFilter(this);
 }
@@ -174,10 +175,10 @@ bool TCodeBisForm::eventFilter(QObject* watched, QEvent* event) {
 
 TMedecinForm::TMedecinForm(CardTable& table, platform::Seams& seams, QWidget* parent)
     : HistoryPickListDialog(QStringLiteral("Sélectionnez un médecin"), QString::fromUtf8(keyPath),
-                            "MEDECIN", table, seams, parent) {}
+                            CardField::MEDECIN, table, seams, parent) {}
 
 TVilleBisForm::TVilleBisForm(CardTable& table, platform::Seams& seams, QWidget* parent)
     : HistoryPickListDialog(QStringLiteral("Sélectionnez une ville"), QString::fromUtf8(keyPath),
-                            "VILLADRESS", table, seams, parent) {}
+                            CardField::VILLADRESS, table, seams, parent) {}
 
 } // namespace vorandel::cards

@@ -17,15 +17,15 @@ QString withoutTrailingBlanks(QString text);
 class PickListDialog : public LookupDialog {
     Q_OBJECT
 public:
-    const char* field() const { return field_; }
+    CardField field() const { return field_; }
 
 protected:
-    PickListDialog(const QString& caption, const QString& label, QComboBox* box, const char* field,
+    PickListDialog(const QString& caption, const QString& label, QComboBox* box, CardField field,
                    CardTable& table, platform::Seams& seams, QWidget* parent);
     void filterAndClose();
 
 private:
-    const char* field_;
+    CardField field_;
 };
 
 class TProfessionForm : public PickListDialog {
@@ -61,7 +61,7 @@ public slots:
     void Button2Click();
 
 protected:
-    HistoryPickListDialog(const QString& label, const QString& keyPath, const char* field,
+    HistoryPickListDialog(const QString& label, const QString& keyPath, CardField field,
                           CardTable& table, platform::Seams& seams, QWidget* parent);
     void setVisible(bool visible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,7 +1,7 @@
 #include "cards/search_dialog.h"
 
-#include "app/card_table.h"
-#include "cards/deferred_error.h"
+#include "cardtable/card_table.h"
+#include "cardtable/error_sink.h"
 #include "platform/seams.h"
 
 #include <QComboBox>
@@ -27,25 +27,24 @@ void TForm5::showEvent(QShowEvent* event) {
     if (event->spontaneous() || filled_)
         return;
     filled_ = true;
-    runReportingLater(this, seams_.prompts, [this] { fillNames(); });
+    reportingLater([this] { fillNames(); });
 }
 
 void TForm5::fillNames() {
     QStringList names;
     if (table_.isOpen()) {
         // Read row by row without moving the current card, so nothing repaints per row.
-        const int field = table_.fieldIndex(QStringLiteral("NOMADRESS"));
         const int n = table_.count();
         names.reserve(n);
         for (int row = 0; row < n; ++row)
-            names << table_.valueAt(row, field);
+            names << table_.valueAt(row, CardField::NOMADRESS);
     }
     box()->setModel(new QStringListModel(names, box())); // the box deletes its own old model
     box()->setCurrentIndex(names.isEmpty() ? -1 : 0);
 }
 
 void TForm5::Button1Click() {
-    applyFilter("NOMADRESS", box()->currentText());
+    applyFilter(CardField::NOMADRESS, box()->currentText());
     accept();
 }
 

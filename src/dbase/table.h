@@ -26,9 +26,6 @@ struct FieldDef {
 
 enum class TableState { Browse, Insert, Edit };
 
-// The 25 fields of the card table, in declared order.
-const std::vector<FieldDef>& cardFields();
-
 // Builds FIELD ='value' with every quote of the value doubled, so the value always stays data.
 std::string filterExpression(std::string_view field, std::string_view value);
 
@@ -55,6 +52,9 @@ public:
     void close(); // posts nothing: the caller ends a pending insert or edit first
     bool isOpen() const;
     const std::string& path() const;
+    // The companions as found beside the table (empty when the table has none).
+    std::string memoPath() const;
+    std::string indexPath() const;
 
     const std::vector<FieldDef>& fields() const;
     int fieldIndex(std::string_view name) const; // -1 when unknown (case-insensitive)

@@ -418,6 +418,14 @@ const std::string& Table::path() const {
     return d->path;
 }
 
+std::string Table::memoPath() const {
+    return d->memo.isOpen() ? d->memo.path() : std::string();
+}
+
+std::string Table::indexPath() const {
+    return d->useMdx ? d->mdxPath : std::string();
+}
+
 const std::vector<FieldDef>& Table::fields() const {
     d->requireOpen();
     return d->defs;

@@ -1,7 +1,7 @@
 #include "output/card_table_grid_data.h"
 
-#include "app/card_columns.h"
-#include "app/card_table.h"
+#include "cardtable/card_columns.h"
+#include "cardtable/card_table.h"
 #include "output/cp1252_text.h"
 
 namespace vorandel::output {
@@ -11,15 +11,15 @@ bool CardTableGridData::isActive() const {
 }
 
 int CardTableGridData::fieldCount() const {
-    return int(table_.engine().fields().size());
+    return table_.columnCount();
 }
 
 QString CardTableGridData::fieldName(int field) const {
-    return QString::fromStdString(table_.engine().fields().at(std::size_t(field)).name);
+    return table_.columnName(field);
 }
 
 int CardTableGridData::fieldIndex(const QString& name) const {
-    return table_.engine().fieldIndex(name.toStdString());
+    return table_.columnIndex(name);
 }
 
 int CardTableGridData::rowCount() const {
@@ -29,10 +29,8 @@ int CardTableGridData::rowCount() const {
 void CardTableGridData::appendCell(int row, int field, std::string& out) const {
     // Straight from the engine: its UTF-8 goes to Windows-1252 without a QString in between, and
     // the binary field keeps its bytes.
-    const dbase::Table& engine = table_.engine();
-    const std::string value = engine.valueAt(std::size_t(row), field);
-    const dbase::FieldType type = engine.fields().at(std::size_t(field)).type;
-    if (type == dbase::FieldType::Binary || type == dbase::FieldType::General)
+    const std::string value = table_.rawValueAt(row, field);
+    if (table_.isBinaryColumn(field))
         out.append(value);
     else
         appendCp1252(out, value);
@@ -45,7 +43,7 @@ void CardTableGridData::moveToRow(int row) {
 QList<GridColumn> cardGridColumns() {
     QList<GridColumn> columns;
     for (const CardColumn& c : cardColumns)
-        columns.append({QString::fromUtf8(c.title), QString::fromUtf8(c.field)});
+        columns.append({QString::fromUtf8(c.title), QString::fromLatin1(fieldName(c.field))});
     return columns;
 }
 

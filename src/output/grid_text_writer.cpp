@@ -40,6 +40,20 @@ GridDataSet& GridTextWriter::checkedDataSet() const {
     return data;
 }
 
+namespace {
+
+// A TAB, CR or LF inside a value (another program may have stored one) would add a column or
+// a row: each becomes a blank.
+void blankSeparators(std::string& text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        char& ch = text[i];
+        if (ch == '\t' || ch == '\r' || ch == '\n')
+            ch = ' ';
+    }
+}
+
+} // namespace
+
 template <typename Flush>
 void GridTextWriter::collect(GridDataSet& data, std::string& text, Flush&& flush) const {
     std::vector<int> fields;
@@ -58,8 +72,11 @@ void GridTextWriter::collect(GridDataSet& data, std::string& text, Flush&& flush
         for (std::size_t c = 0; c < fields.size(); ++c) {
             if (c > 0)
                 text.push_back('\t');
-            if (fields[c] >= 0)
+            if (fields[c] >= 0) {
+                const std::size_t from = text.size();
                 data.appendCell(row, fields[c], text);
+                blankSeparators(text, from);
+            }
         }
         text.append("\r\n");
         flush();

@@ -1,6 +1,6 @@
 #include "output/list_exports.h"
 
-#include "app/card_table.h"
+#include "cardtable/card_table.h"
 #include "platform/seams.h"
 
 #include <stdexcept>

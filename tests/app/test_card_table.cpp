@@ -1,6 +1,6 @@
 #include "app/card_list_model.h"
-#include "app/card_table.h"
 #include "card_fixture.h"
+#include "cardtable/card_table.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -43,7 +43,7 @@ void CardTableTest::modelFollowsTheList() {
     CardListModel model(table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     table.open(path);
-    table.applyFilter("TYPEADRESS ='Patients'");
+    table.applyFieldFilter(CardField::TYPEADRESS, "Patients");
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.data(model.index(0, 0)).toString(), QString("DURAND"));
     QCOMPARE(model.data(model.index(1, 1)).toString(), QString("Paul"));
@@ -52,7 +52,7 @@ void CardTableTest::modelFollowsTheList() {
     QVERIFY(model.data(model.index(0, 3), Qt::BackgroundRole).isValid());
     QVERIFY(!model.data(model.index(0, 2), Qt::BackgroundRole).isValid());
     QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
-    table.applyFilter(QString::fromUtf8("TYPEADRESS ='Médecins'"));
+    table.applyFieldFilter(CardField::TYPEADRESS, QString::fromUtf8("Médecins"));
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.data(model.index(0, 0)).toString(), QString("BERNARD"));
 }
@@ -81,13 +81,13 @@ void CardTableTest::fieldChangeReachesListeners() {
     table.open(testing::makeCardTable(dir.path(), {testing::card("A", "x")}));
     QSignalSpy changed(&table, &CardTable::fieldChanged);
     table.edit();
-    table.setFieldValue("PRENADRESS", "y");
+    table.setFieldValue(CardField::PRENADRESS, "y");
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.at(0).at(0).toString(), QString("PRENADRESS"));
-    table.setFieldValue("PRENADRESS", "y"); // same value: nothing to tell
+    QCOMPARE(changed.at(0).at(0).value<CardField>(), CardField::PRENADRESS);
+    table.setFieldValue(CardField::PRENADRESS, "y"); // same value: nothing to tell
     QCOMPARE(changed.count(), 1);
     table.cancel();
-    QCOMPARE(table.fieldValue("PRENADRESS"), QString("x"));
+    QCOMPARE(table.fieldValue(CardField::PRENADRESS), QString("x"));
 }
 
 void CardTableTest::closePostsAPendingChange() {
@@ -97,12 +97,12 @@ void CardTableTest::closePostsAPendingChange() {
         CardTable table;
         table.open(path);
         table.edit();
-        table.setFieldValue("PRENADRESS", "changé");
+        table.setFieldValue(CardField::PRENADRESS, "changé");
         table.close();
     }
     CardTable again;
     again.open(path);
-    QCOMPARE(again.fieldValue("PRENADRESS"), QString::fromUtf8("changé"));
+    QCOMPARE(again.fieldValue(CardField::PRENADRESS), QString::fromUtf8("changé"));
 }
 
 VORANDEL_TEST_MAIN(CardTableTest)

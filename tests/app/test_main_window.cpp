@@ -1,7 +1,7 @@
 #include "app/app_windows.h"
-#include "app/card_table.h"
 #include "app/main_window.h"
 #include "card_fixture.h"
+#include "cardtable/card_table.h"
 #include "dbase/table.h"
 #include "platform/application.h"
 #include "platform/scripted_prompts.h"
@@ -83,12 +83,13 @@ public:
     }
     QStringList names() const {
         QStringList out;
-        const int field = table.fieldIndex("NOMADRESS");
         for (int row = 0; row < table.count(); ++row)
-            out << table.valueAt(row, field);
+            out << table.valueAt(row, CardField::NOMADRESS);
         return out;
     }
-    QString current() const { return table.isEmpty() ? QString() : table.fieldValue("NOMADRESS"); }
+    QString current() const {
+        return table.isEmpty() ? QString() : table.fieldValue(CardField::NOMADRESS);
+    }
     void clickTab(int tab) { window->pageControl()->setCurrentIndex(tab); }
     void trigger(const char* caption) {
         QAction* a = window->action(QString::fromUtf8(caption));
@@ -314,7 +315,7 @@ void MainWindowTest::pickListsOnlyOnPatients() {
 
 void MainWindowTest::deleteAsksThenMarks() {
     Harness h(practice());
-    const auto physical = h.table.engine().physicalRecordCount();
+    const auto physical = h.table.physicalRecordCount();
     h.prompts.answer(false);
     h.trigger(" Supprimer");
     QCOMPARE(h.names().size(), 8);
@@ -323,7 +324,7 @@ void MainWindowTest::deleteAsksThenMarks() {
     QCOMPARE(h.prompts.texts().last(),
              QString("Voulez-vous supprimer cet enregistrement ?") + QString(9, ' '));
     QVERIFY(!h.names().contains("ARNAUD"));
-    QCOMPARE(h.table.engine().physicalRecordCount(), physical);
+    QCOMPARE(h.table.physicalRecordCount(), physical);
     h.trigger(" Réinitialiser la table                       ");
     QVERIFY(!h.names().contains("ARNAUD"));
 }
@@ -415,7 +416,7 @@ void MainWindowTest::emptyOnDiversEmptiesEveryTab() {
         h.clickTab(tab);
         QCOMPARE(h.names(), QStringList{});
     }
-    QCOMPARE(h.table.engine().physicalRecordCount(), 0u);
+    QCOMPARE(h.table.physicalRecordCount(), 0u);
 }
 
 void MainWindowTest::refreshSeesAnotherWriter() {
@@ -472,7 +473,7 @@ void MainWindowTest::closePostsPendingEdit() {
     {
         Harness h(practice());
         h.table.edit();
-        h.table.setFieldValue("PRENADRESS", "Jean-Marc");
+        h.table.setFieldValue(CardField::PRENADRESS, "Jean-Marc");
         QVERIFY(h.window->close());
         QVERIFY(!h.table.isOpen());
         QVERIFY(h.prompts.texts().isEmpty());

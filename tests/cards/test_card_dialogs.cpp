@@ -28,22 +28,19 @@ using State = CardTable::State;
 
 namespace {
 
-const Card leroy{{"NOMADRESS", "LEROY"}, {"TYPEADRESS", "Médecins"}};
-const Card arnaud{{"NOMADRESS", "ARNAUD"}, {"PRENADRESS", "Luc"}, {"TYPEADRESS", "Patients"}};
-
-QString expr(const char* field, const QString& value) {
-    return QString::fromStdString(dbase::filterExpression(field, value.toStdString()));
-}
+const Card leroy{{CardField::NOMADRESS, "LEROY"}, {CardField::TYPEADRESS, "Médecins"}};
+const Card arnaud{{CardField::NOMADRESS, "ARNAUD"},
+                  {CardField::PRENADRESS, "Luc"},
+                  {CardField::TYPEADRESS, "Patients"}};
 
 // The visible row of the card bearing this name, -1 when none.
 int rowOf(Fixture& f, const QString& name) {
-    return int(f.visible(QStringLiteral("NOMADRESS")).indexOf(name));
+    return int(f.visible(CardField::NOMADRESS).indexOf(name));
 }
 
-QString valueOf(Fixture& f, const QString& name, const char* field) {
+QString valueOf(Fixture& f, const QString& name, CardField field) {
     const int row = rowOf(f, name);
-    return row < 0 ? QStringLiteral("<absent>")
-                   : f.table.valueAt(row, f.table.fieldIndex(QString::fromLatin1(field)));
+    return row < 0 ? QStringLiteral("<absent>") : f.table.valueAt(row, field);
 }
 
 // Lifts the file size limit again whatever the test does.
@@ -85,7 +82,7 @@ private slots:
 void TestCardDialogs::newCardStoresItsDefaultsWhateverTheTab() {
     Fixture f;
     f.open({leroy, arnaud});
-    f.table.applyFilter(expr("TYPEADRESS", QStringLiteral("Médecins")));
+    f.table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Médecins"));
     TForm1 form1(f.table, f.seams);
     form1.form().pages()->setCurrentIndex(1); // left on "Annexes" last time
 
@@ -94,9 +91,9 @@ void TestCardDialogs::newCardStoresItsDefaultsWhateverTheTab() {
         CardForm& form = form1.form();
         QCOMPARE(f.table.state(), State::Insert);
         QCOMPARE(form.pages()->currentWidget(), form.identificationPage());
-        QCOMPARE(form.combo("NATIADRESS")->currentText(), QStringLiteral("Française"));
-        QCOMPARE(form.radioGroup("CIVILDRESS")->selected(), QStringLiteral("Monsieur"));
-        QCOMPARE(form.radioGroup("TYPEADRESS")->selected(), QStringLiteral("Patients"));
+        QCOMPARE(form.combo(CardField::NATIADRESS)->currentText(), QStringLiteral("Française"));
+        QCOMPARE(form.radioGroup(CardField::CIVILDRESS)->selected(), QStringLiteral("Monsieur"));
+        QCOMPARE(form.radioGroup(CardField::TYPEADRESS)->selected(), QStringLiteral("Patients"));
         QVERIFY(form.annexesShown());
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget() : form1.focusWidget(),
                  form.nameEdit());
@@ -106,13 +103,13 @@ void TestCardDialogs::newCardStoresItsDefaultsWhateverTheTab() {
 
     QCOMPARE(f.table.state(), State::Browse);
     QVERIFY(!form1.isVisible());
-    QCOMPARE(f.visible("NOMADRESS"), QStringList{"LEROY"}); // stored, but not a doctor
-    f.table.applyFilter(expr("TYPEADRESS", QStringLiteral("Patients")));
-    QCOMPARE(f.visible("NOMADRESS"), (QStringList{"ARNAUD", "DURAND"}));
-    QCOMPARE(valueOf(f, "DURAND", "NATIADRESS"), QStringLiteral("Française"));
-    QCOMPARE(valueOf(f, "DURAND", "CIVILDRESS"), QStringLiteral("Monsieur"));
-    QCOMPARE(valueOf(f, "DURAND", "TYPEADRESS"), QStringLiteral("Patients"));
-    QCOMPARE(valueOf(f, "DURAND", "PAYSADRESS"), QString());
+    QCOMPARE(f.visible(CardField::NOMADRESS), QStringList{"LEROY"}); // stored, but not a doctor
+    f.table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Patients"));
+    QCOMPARE(f.visible(CardField::NOMADRESS), (QStringList{"ARNAUD", "DURAND"}));
+    QCOMPARE(valueOf(f, "DURAND", CardField::NATIADRESS), QStringLiteral("Française"));
+    QCOMPARE(valueOf(f, "DURAND", CardField::CIVILDRESS), QStringLiteral("Monsieur"));
+    QCOMPARE(valueOf(f, "DURAND", CardField::TYPEADRESS), QStringLiteral("Patients"));
+    QCOMPARE(valueOf(f, "DURAND", CardField::PAYSADRESS), QString());
     QVERIFY(f.errors().isEmpty());
 }
 
@@ -152,22 +149,24 @@ void TestCardDialogs::captionsAndLabels() {
     QTEST(dialog->windowTitle(), "caption");
     QCOMPARE(form.pages()->tabText(0), QStringLiteral("Identification     "));
     QTEST(form.pages()->tabText(1), "annexes");
-    QTEST(form.label("PORTADRESS")->text(), "mobile");
-    QTEST(form.label("PHONADRESS")->text(), "home");
-    QCOMPARE(form.label("DOSSIER")->text(), QStringLiteral("N° Identification"));
-    QCOMPARE(form.label("ADCLEUNIK")->text(), QStringLiteral("N° Sécurité sociale"));
-    QCOMPARE(form.radioGroup("CIVILDRESS")->title(), QStringLiteral(" Etat civil  "));
-    QCOMPARE(form.radioGroup("TYPEADRESS")->title(), QStringLiteral(" Catégorie  "));
-    QCOMPARE(form.radioGroup("SITUATION")->title(), QStringLiteral(" Situation  "));
-    QCOMPARE(form.radioGroup("ASSURANCE")->title(), QStringLiteral(" Assurance  "));
-    QCOMPARE(form.radioGroup("TYPEADRESS")->items().at(10), QStringLiteral("Délégués"));
-    QCOMPARE(form.radioGroup("ASSURANCE")->items().first(), QStringLiteral("Régime 100 %"));
+    QTEST(form.label(CardField::PORTADRESS)->text(), "mobile");
+    QTEST(form.label(CardField::PHONADRESS)->text(), "home");
+    QCOMPARE(form.label(CardField::DOSSIER)->text(), QStringLiteral("N° Identification"));
+    QCOMPARE(form.label(CardField::ADCLEUNIK)->text(), QStringLiteral("N° Sécurité sociale"));
+    QCOMPARE(form.radioGroup(CardField::CIVILDRESS)->title(), QStringLiteral(" Etat civil  "));
+    QCOMPARE(form.radioGroup(CardField::TYPEADRESS)->title(), QStringLiteral(" Catégorie  "));
+    QCOMPARE(form.radioGroup(CardField::SITUATION)->title(), QStringLiteral(" Situation  "));
+    QCOMPARE(form.radioGroup(CardField::ASSURANCE)->title(), QStringLiteral(" Assurance  "));
+    QCOMPARE(form.radioGroup(CardField::TYPEADRESS)->items().at(10), QStringLiteral("Délégués"));
+    QCOMPARE(form.radioGroup(CardField::ASSURANCE)->items().first(),
+             QStringLiteral("Régime 100 %"));
 
     form.pages()->setCurrentWidget(form.annexesPage());
     QCoreApplication::processEvents();
     QFETCH(QStringList, annexRows);
     for (int i = 1; i < annexRows.size(); ++i)
-        QVERIFY2(form.box(annexRows[i - 1])->y() < form.box(annexRows[i])->y(),
+        QVERIFY2(form.box(testing::fieldNamed(annexRows[i - 1]))->y() <
+                     form.box(testing::fieldNamed(annexRows[i]))->y(),
                  qPrintable(annexRows[i - 1] + " above " + annexRows[i]));
 
     // A title and nothing else: no close box, no system menu; no default button.
@@ -193,12 +192,12 @@ void TestCardDialogs::tabOrder() {
         if (w == form1.annulerButton())
             return QStringLiteral("Annuler");
         for (QWidget* p = w; p; p = p->parentWidget())
-            if (QString field = form.binder().fieldOf(p); !field.isEmpty())
-                return field;
+            if (const auto field = form.binder().fieldOf(p))
+                return QString::fromLatin1(fieldName(*field));
         return QString();
     };
     QStringList stops;
-    QWidget* start = form.edit("PRENADRESS");
+    QWidget* start = form.edit(CardField::PRENADRESS);
     QWidget* w = start;
     do {
         if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
@@ -239,24 +238,24 @@ void TestCardDialogs::categoryLayoutFollowsTheCard() {
     QFETCH(bool, laboratories);
     QFETCH(bool, annexes);
     Fixture f;
-    const Card card{{"NOMADRESS", "BLANC"},        {"TYPEADRESS", category},
-                    {"PROFADRESS", "Avocat"},      {"MEDECIN", "MARTIN"},
-                    {"LABODRESS", "ROCHE"},        {"SITUATION", "Veuf(ve)"},
-                    {"CONSULTS", "Le 3 mars\r\n"}, {"ADCLEUNIK", "1 50 12"}};
+    const Card card{{CardField::NOMADRESS, "BLANC"},        {CardField::TYPEADRESS, category},
+                    {CardField::PROFADRESS, "Avocat"},      {CardField::MEDECIN, "MARTIN"},
+                    {CardField::LABODRESS, "ROCHE"},        {CardField::SITUATION, "Veuf(ve)"},
+                    {CardField::CONSULTS, "Le 3 mars\r\n"}, {CardField::ADCLEUNIK, "1 50 12"}};
     f.open({card});
     f.table.edit();
     TForm6 form6(f.table, f.seams);
     form6.show();
     CardForm& form = form6.form();
 
-    for (const char* field : {"PROFADRESS", "MEDECIN"}) {
+    for (CardField field : {CardField::PROFADRESS, CardField::MEDECIN}) {
         QCOMPARE(!form.combo(field)->isHidden(), professionAndDoctor);
         QCOMPARE(!form.label(field)->isHidden(), professionAndDoctor);
     }
-    QCOMPARE(!form.combo("LABODRESS")->isHidden(), laboratories);
-    QCOMPARE(!form.label("LABODRESS")->isHidden(), laboratories);
+    QCOMPARE(!form.combo(CardField::LABODRESS)->isHidden(), laboratories);
+    QCOMPARE(!form.label(CardField::LABODRESS)->isHidden(), laboratories);
     QCOMPARE(form.annexesShown(), annexes);
-    QCOMPARE(form.combo("PROFADRESS")->currentText(), QStringLiteral("Avocat"));
+    QCOMPARE(form.combo(CardField::PROFADRESS)->currentText(), QStringLiteral("Avocat"));
 
     form6.Button1Click();
     QVERIFY(!form6.isVisible());
@@ -273,30 +272,30 @@ void TestCardDialogs::categoryChosenByTheUserKeepsHiddenValues() {
     CardForm& form = form1.form();
 
     testing::typeText(form.nameEdit(), QStringLiteral("GIRAUD"));
-    testing::typeText(form.combo("PROFADRESS"), QStringLiteral("Avocat"));
-    form.combo("MEDECIN")->setCurrentIndex(3); // picked from the list
-    const QString doctor = form.combo("MEDECIN")->itemText(3);
+    testing::typeText(form.combo(CardField::PROFADRESS), QStringLiteral("Avocat"));
+    form.combo(CardField::MEDECIN)->setCurrentIndex(3); // picked from the list
+    const QString doctor = form.combo(CardField::MEDECIN)->itemText(3);
     form.pages()->setCurrentWidget(form.annexesPage());
-    form.radioGroup("SITUATION")->button(QStringLiteral("Marié(e)"))->click();
+    form.radioGroup(CardField::SITUATION)->button(QStringLiteral("Marié(e)"))->click();
 
-    form.radioGroup("TYPEADRESS")->button(QStringLiteral("Délégués"))->click();
-    QVERIFY(form.combo("PROFADRESS")->isHidden());
-    QVERIFY(!form.combo("LABODRESS")->isHidden());
+    form.radioGroup(CardField::TYPEADRESS)->button(QStringLiteral("Délégués"))->click();
+    QVERIFY(form.combo(CardField::PROFADRESS)->isHidden());
+    QVERIFY(!form.combo(CardField::LABODRESS)->isHidden());
     QVERIFY(!form.annexesShown());
     QCOMPARE(form.pages()->currentWidget(), form.identificationPage());
 
-    form.radioGroup("TYPEADRESS")->button(QStringLiteral("Médecins"))->click();
-    QVERIFY(form.combo("PROFADRESS")->isHidden());
-    QVERIFY(form.combo("LABODRESS")->isHidden());
+    form.radioGroup(CardField::TYPEADRESS)->button(QStringLiteral("Médecins"))->click();
+    QVERIFY(form.combo(CardField::PROFADRESS)->isHidden());
+    QVERIFY(form.combo(CardField::LABODRESS)->isHidden());
     form1.Button1Click();
 
     QVERIFY(!form1.isVisible());
     f.table.first();
-    QCOMPARE(f.table.fieldValue("NOMADRESS"), QStringLiteral("GIRAUD"));
-    QCOMPARE(f.table.fieldValue("TYPEADRESS"), QStringLiteral("Médecins"));
-    QCOMPARE(f.table.fieldValue("PROFADRESS"), QStringLiteral("Avocat"));
-    QCOMPARE(f.table.fieldValue("MEDECIN"), doctor);
-    QCOMPARE(f.table.fieldValue("SITUATION"), QStringLiteral("Marié(e)"));
+    QCOMPARE(f.table.fieldValue(CardField::NOMADRESS), QStringLiteral("GIRAUD"));
+    QCOMPARE(f.table.fieldValue(CardField::TYPEADRESS), QStringLiteral("Médecins"));
+    QCOMPARE(f.table.fieldValue(CardField::PROFADRESS), QStringLiteral("Avocat"));
+    QCOMPARE(f.table.fieldValue(CardField::MEDECIN), doctor);
+    QCOMPARE(f.table.fieldValue(CardField::SITUATION), QStringLiteral("Marié(e)"));
 }
 
 void TestCardDialogs::validerNeedsAName_data() {
@@ -316,7 +315,7 @@ void TestCardDialogs::validerNeedsAName() {
     TForm1 form1(f.table, f.seams);
     form1.show();
     testing::typeText(form1.form().nameEdit(), name);
-    testing::typeText(form1.form().edit("PRENADRESS"), QStringLiteral("Anne"));
+    testing::typeText(form1.form().edit(CardField::PRENADRESS), QStringLiteral("Anne"));
 
     form1.Button1Click();
     QCOMPARE(!form1.isVisible(), stored);
@@ -366,9 +365,9 @@ void TestCardDialogs::keysPressNothing() {
     if (target == QLatin1String("Valider"))
         w = dialog->validerButton();
     else if (target == QLatin1String("TYPEADRESS"))
-        w = dialog->form().radioGroup("TYPEADRESS")->buttons().first();
+        w = dialog->form().radioGroup(CardField::TYPEADRESS)->buttons().first();
     else if (target != QLatin1String("dialog"))
-        w = dialog->form().box(target);
+        w = dialog->form().box(testing::fieldNamed(target));
     QTest::keyClick(w, Qt::Key(key));
 
     QVERIFY(dialog->isVisible());
@@ -379,28 +378,29 @@ void TestCardDialogs::keysPressNothing() {
     QVERIFY(!dialog->isVisible());
     QCOMPARE(f.table.count(), 1);
     f.table.first();
-    QCOMPARE(f.table.fieldValue("NOMADRESS"), QStringLiteral("ARNAUD"));
+    QCOMPARE(f.table.fieldValue(CardField::NOMADRESS), QStringLiteral("ARNAUD"));
 }
 
 void TestCardDialogs::modifyOnAnEmptyListCreatesACard() {
     Fixture f;
     f.open({arnaud});
-    f.table.applyFilter(expr("TYPEADRESS", QStringLiteral("Divers")));
+    f.table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Divers"));
     QVERIFY(f.table.isEmpty());
     f.table.edit(); // what the main window does
     TForm6 form6(f.table, f.seams);
     testing::runModal(form6, [&] {
         CardForm& form = form6.form();
         QCOMPARE(f.table.state(), State::Insert);
-        QCOMPARE(form.radioGroup("TYPEADRESS")->selected(), QString()); // nothing preselected
-        QCOMPARE(form.radioGroup("CIVILDRESS")->selected(), QString());
-        QCOMPARE(form.combo("NATIADRESS")->currentText(), QString());
+        QCOMPARE(form.radioGroup(CardField::TYPEADRESS)->selected(),
+                 QString()); // nothing preselected
+        QCOMPARE(form.radioGroup(CardField::CIVILDRESS)->selected(), QString());
+        QCOMPARE(form.combo(CardField::NATIADRESS)->currentText(), QString());
         testing::typeText(form.nameEdit(), QStringLiteral("NOUVEAU"));
-        form.radioGroup("TYPEADRESS")->button(QStringLiteral("Divers"))->click();
+        form.radioGroup(CardField::TYPEADRESS)->button(QStringLiteral("Divers"))->click();
         form6.Button1Click();
     });
     QCOMPARE(f.table.state(), State::Browse);
-    QCOMPARE(f.visible("NOMADRESS"), QStringList{"NOUVEAU"});
+    QCOMPARE(f.visible(CardField::NOMADRESS), QStringList{"NOUVEAU"});
     f.table.setFiltered(false);
     QCOMPARE(f.table.count(), 2);
 }
@@ -416,28 +416,31 @@ void TestCardDialogs::modifyStoresWithoutAName() {
     form6.form().nameEdit()->clear();
     form6.Button1Click();
     QVERIFY(!form6.isVisible());
-    QCOMPARE(f.visible("NOMADRESS"), QStringList{""});
-    QCOMPARE(f.visible("PRENADRESS"), QStringList{"Luc"});
+    QCOMPARE(f.visible(CardField::NOMADRESS), QStringList{""});
+    QCOMPARE(f.visible(CardField::PRENADRESS), QStringList{"Luc"});
 }
 
 void TestCardDialogs::annulerLeavesTheCardUnchanged() {
     Fixture f;
-    const Card card{{"NOMADRESS", "ARNAUD"},
-                    {"TYPEADRESS", "Patients"},
-                    {"REMADRESS", "Seul"},
-                    {"NATIADRESS", "Belge"},
-                    {"ASSURANCE", "Régime 100 %"}};
+    const Card card{{CardField::NOMADRESS, "ARNAUD"},
+                    {CardField::TYPEADRESS, "Patients"},
+                    {CardField::REMADRESS, "Seul"},
+                    {CardField::NATIADRESS, "Belge"},
+                    {CardField::ASSURANCE, "Régime 100 %"}};
     f.open({card});
     f.table.edit();
     TForm6 form6(f.table, f.seams);
     testing::runModal(form6, [&] {
         CardForm& form = form6.form();
         testing::typeText(form.nameEdit(), QStringLiteral("XYZ"));
-        testing::typeText(form.combo("NATIADRESS"), QStringLiteral("ZZ"));
-        form.memo("REMADRESS")->appendPlainText(QStringLiteral("avec son chien"));
-        form.radioGroup("ASSURANCE")->button(QStringLiteral("Absence de couverture"))->click();
-        form.radioGroup("TYPEADRESS")->button(QStringLiteral("Divers"))->click();
-        QCOMPARE(f.table.fieldValue("NOMADRESS"), QStringLiteral("ARNAUDXYZ")); // in the record
+        testing::typeText(form.combo(CardField::NATIADRESS), QStringLiteral("ZZ"));
+        form.memo(CardField::REMADRESS)->appendPlainText(QStringLiteral("avec son chien"));
+        form.radioGroup(CardField::ASSURANCE)
+            ->button(QStringLiteral("Absence de couverture"))
+            ->click();
+        form.radioGroup(CardField::TYPEADRESS)->button(QStringLiteral("Divers"))->click();
+        QCOMPARE(f.table.fieldValue(CardField::NOMADRESS),
+                 QStringLiteral("ARNAUDXYZ")); // in the record
         form6.Button2Click();
     });
     QCOMPARE(f.table.state(), State::Browse);
@@ -451,8 +454,8 @@ void TestCardDialogs::postingErrorInEditKeepsTheDialogOpen() {
     f.table.edit();
     TForm6 form6(f.table, f.seams);
     form6.show();
-    testing::typeText(form6.form().edit("PRENADRESS"), QStringLiteral("ien"));
-    form6.form().memo("REMADRESS")->setPlainText(QStringLiteral("Vit seul"));
+    testing::typeText(form6.form().edit(CardField::PRENADRESS), QStringLiteral("ien"));
+    form6.form().memo(CardField::REMADRESS)->setPlainText(QStringLiteral("Vit seul"));
 
     // The memo file cannot grow: writing the memo's block fails.
     std::optional<FileSizeLimit> limit;
@@ -461,8 +464,8 @@ void TestCardDialogs::postingErrorInEditKeepsTheDialogOpen() {
     QVERIFY(form6.isVisible());
     QCOMPARE(f.table.state(), State::Edit);
     limit.reset();
-    QCOMPARE(form6.form().edit("PRENADRESS")->text(), QStringLiteral("Lucien"));
-    QCOMPARE(f.table.fieldValue("REMADRESS"), QStringLiteral("Vit seul"));
+    QCOMPARE(form6.form().edit(CardField::PRENADRESS)->text(), QStringLiteral("Lucien"));
+    QCOMPARE(f.table.fieldValue(CardField::REMADRESS), QStringLiteral("Vit seul"));
 
     form6.Button2Click();
     QVERIFY(!form6.isVisible());
@@ -488,7 +491,7 @@ void TestCardDialogs::postingErrorInInsertIsShownAndTheDialogStaysOpen() {
 
     QTest::mouseClick(form1.validerButton(), Qt::LeftButton); // the user tries again
     QVERIFY(!form1.isVisible());
-    QCOMPARE(f.visible("NOMADRESS"), (QStringList{"ARNAUD", "PETIT"}));
+    QCOMPARE(f.visible(CardField::NOMADRESS), (QStringList{"ARNAUD", "PETIT"}));
     QCOMPARE(f.errors().size(), 1);
 }
 

@@ -48,6 +48,8 @@ private slots:
     void digitFilter();
     void decimalSeparatorCountsInTheBoxOwnTextOnly();
     void pastedTextIsNotFiltered();
+    void oneLineBoxesTakeOneLine_data();
+    void oneLineBoxesTakeOneLine();
     void capitals_data();
     void capitals();
     void textBoxesTakeTheirFieldWidth_data();
@@ -60,7 +62,7 @@ private slots:
 
 void TestCardInput::digitFilter_data() {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("expected");
 
@@ -85,7 +87,8 @@ void TestCardInput::digitFilter_data() {
 
 void TestCardInput::digitFilter() {
     QFETCH(QLocale, locale);
-    QFETCH(QString, field);
+    QFETCH(QString, name);
+    const CardField field = testing::fieldNamed(name);
     QFETCH(QString, keys);
     QLocale::setDefault(locale);
     Fixture f;
@@ -107,10 +110,10 @@ void TestCardInput::decimalSeparatorCountsInTheBoxOwnTextOnly() {
     f.table.insert();
     TForm1 form1(f.table, f.seams);
     form1.show();
-    type(form1.form().edit("DOSSIER"), QStringLiteral("1,2"));
-    type(form1.form().edit("ADCLEUNIK"), QStringLiteral("3,4,5"));
-    QCOMPARE(form1.form().edit("DOSSIER")->text(), QStringLiteral("1,2"));
-    QCOMPARE(form1.form().edit("ADCLEUNIK")->text(), QStringLiteral("3,45"));
+    type(form1.form().edit(CardField::DOSSIER), QStringLiteral("1,2"));
+    type(form1.form().edit(CardField::ADCLEUNIK), QStringLiteral("3,4,5"));
+    QCOMPARE(form1.form().edit(CardField::DOSSIER)->text(), QStringLiteral("1,2"));
+    QCOMPARE(form1.form().edit(CardField::ADCLEUNIK)->text(), QStringLiteral("3,45"));
 
     // The rule itself, for a separator of another length than one character.
     QVERIFY(!digitFilterAccepts(QStringLiteral(","), QString(), QStringLiteral("٫")));
@@ -125,15 +128,43 @@ void TestCardInput::pastedTextIsNotFiltered() {
     TForm1 form1(f.table, f.seams);
     form1.show();
     QGuiApplication::clipboard()->setText(QStringLiteral("tél. 05,49,98"));
-    QLineEdit* box = form1.form().edit("PHONADRESS");
+    QLineEdit* box = form1.form().edit(CardField::PHONADRESS);
     box->paste(); // what the box's context menu does
     QCOMPARE(box->text(), QStringLiteral("tél. 05,49,98"));
-    QCOMPARE(f.table.fieldValue("PHONADRESS"), QStringLiteral("tél. 05,49,98"));
+    QCOMPARE(f.table.fieldValue(CardField::PHONADRESS), QStringLiteral("tél. 05,49,98"));
+    form1.Button2Click();
+}
+
+void TestCardInput::oneLineBoxesTakeOneLine_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dropDown");
+    QTest::newRow("surname") << "NOMADRESS" << false;
+    QTest::newRow("street") << "RUEADRESS" << false;
+    QTest::newRow("town drop-down") << "VILLADRESS" << true;
+}
+
+void TestCardInput::oneLineBoxesTakeOneLine() {
+    QFETCH(QString, name);
+    QFETCH(bool, dropDown);
+    const CardField field = testing::fieldNamed(name);
+    Fixture f;
+    f.open({});
+    f.table.insert();
+    TForm1 form1(f.table, f.seams);
+    form1.show();
+    // Copied from a spreadsheet or a letter: a TAB and a line end come along.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Saint\tMartin\r\nB"));
+    QLineEdit* box = dropDown ? form1.form().combo(field)->lineEdit() : form1.form().edit(field);
+    box->setFocus();
+    box->paste();
+    QCOMPARE(box->text(), QStringLiteral("Saint Martin  B"));
+    QCOMPARE(f.table.fieldValue(field), QStringLiteral("Saint Martin  B"));
+    QCOMPARE(box->cursorPosition(), 15);
     form1.Button2Click();
 }
 
 void TestCardInput::capitals_data() {
-    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("expected");
     QTest::newRow("birth date") << "AGEADRESS"
@@ -157,7 +188,8 @@ void TestCardInput::capitals_data() {
 }
 
 void TestCardInput::capitals() {
-    QFETCH(QString, field);
+    QFETCH(QString, name);
+    const CardField field = testing::fieldNamed(name);
     QFETCH(QString, keys);
     Fixture f;
     f.open({});
@@ -172,7 +204,7 @@ void TestCardInput::capitals() {
 }
 
 void TestCardInput::textBoxesTakeTheirFieldWidth_data() {
-    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<int>("width");
     QTest::newRow("Nom") << "NOMADRESS" << 100;
     QTest::newRow("Prénom") << "PRENADRESS" << 120;
@@ -185,7 +217,8 @@ void TestCardInput::textBoxesTakeTheirFieldWidth_data() {
 }
 
 void TestCardInput::textBoxesTakeTheirFieldWidth() {
-    QFETCH(QString, field);
+    QFETCH(QString, name);
+    const CardField field = testing::fieldNamed(name);
     QFETCH(int, width);
     Fixture f;
     f.open({});
@@ -207,33 +240,34 @@ void TestCardInput::dropDownTextIsCutWhenStored() {
     f.table.insert();
     TForm1 form1(f.table, f.seams);
     form1.show();
-    QComboBox* code = form1.form().combo("CODEADRESS");
+    QComboBox* code = form1.form().combo(CardField::CODEADRESS);
     testing::typeText(code, QStringLiteral("86200 LOUDUN"));
     QCOMPARE(code->currentText(), QStringLiteral("86200 LOUDUN")); // shown as typed
-    QCOMPARE(f.table.fieldValue("CODEADRESS"), QStringLiteral("86200"));
+    QCOMPARE(f.table.fieldValue(CardField::CODEADRESS), QStringLiteral("86200"));
 
     const QString town = QString(75, QLatin1Char('A')) + QStringLiteral("BCDEFGHIJ");
-    form1.form().combo("VILLADRESS")->setEditText(QString());
-    testing::typeText(form1.form().combo("VILLADRESS"), town);
-    QCOMPARE(f.table.fieldValue("VILLADRESS"), town.left(80));
+    form1.form().combo(CardField::VILLADRESS)->setEditText(QString());
+    testing::typeText(form1.form().combo(CardField::VILLADRESS), town);
+    QCOMPARE(f.table.fieldValue(CardField::VILLADRESS), town.left(80));
     testing::typeText(form1.form().nameEdit(), QStringLiteral("N"));
     form1.Button1Click();
     QVERIFY(!form1.isVisible());
     QVERIFY(f.prompts.shown().isEmpty());
     f.table.first();
-    QCOMPARE(f.table.fieldValue("CODEADRESS"), QStringLiteral("86200"));
-    QCOMPARE(f.table.fieldValue("VILLADRESS"), town.left(80));
+    QCOMPARE(f.table.fieldValue(CardField::CODEADRESS), QStringLiteral("86200"));
+    QCOMPARE(f.table.fieldValue(CardField::VILLADRESS), town.left(80));
 }
 
 void TestCardInput::characterOutsideTheCodePageIsRefused_data() {
-    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
     QTest::newRow("text box") << "NOMADRESS";
     QTest::newRow("drop-down box") << "VILLADRESS";
     QTest::newRow("memo") << "CONSULTS";
 }
 
 void TestCardInput::characterOutsideTheCodePageIsRefused() {
-    QFETCH(QString, field);
+    QFETCH(QString, name);
+    const CardField field = testing::fieldNamed(name);
     Fixture f;
     f.open({});
     f.table.insert();
@@ -264,15 +298,16 @@ void TestCardInput::characterOutsideTheCodePageIsRefused() {
 
 void TestCardInput::memoKeepsWindowsLineEnds() {
     Fixture f;
-    f.open({{{"NOMADRESS", "A"}, {"REMADRESS", "ligne 1\r\nligne 2"}}});
+    f.open({{{CardField::NOMADRESS, "A"}, {CardField::REMADRESS, "ligne 1\r\nligne 2"}}});
     f.table.edit();
     TForm6 form6(f.table, f.seams);
     form6.show();
-    QPlainTextEdit* memo = form6.form().memo("REMADRESS");
+    QPlainTextEdit* memo = form6.form().memo(CardField::REMADRESS);
     QCOMPARE(memo->toPlainText(), QStringLiteral("ligne 1\nligne 2"));
     memo->appendPlainText(QStringLiteral("ligne 3"));
     form6.Button1Click();
-    QCOMPARE(f.table.fieldValue("REMADRESS"), QStringLiteral("ligne 1\r\nligne 2\r\nligne 3"));
+    QCOMPARE(f.table.fieldValue(CardField::REMADRESS),
+             QStringLiteral("ligne 1\r\nligne 2\r\nligne 3"));
 }
 
 VORANDEL_TEST_MAIN(TestCardInput)

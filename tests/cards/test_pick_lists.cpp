@@ -24,27 +24,29 @@ using testing::Fixture;
 namespace {
 
 const QList<Card> practice{
-    {{"NOMADRESS", "AUBERT"},
-     {"TYPEADRESS", "Patients"},
-     {"PROFADRESS", "Agent d' assurance"},
-     {"NATIADRESS", "Française"},
-     {"CODEADRESS", "86200"},
-     {"MEDECIN", "MARTIN"},
-     {"VILLADRESS", "LOUDUN"}},
-    {{"NOMADRESS", "BRUN"},
-     {"TYPEADRESS", "Infirmières"},
-     {"PROFADRESS", "Agent d' assurance"},
-     {"NATIADRESS", "Belge"},
-     {"CODEADRESS", "86110"},
-     {"MEDECIN", "MARTINEZ"},
-     {"VILLADRESS", "Saint JEAN de SAUVES"}},
-    {{"NOMADRESS", "COLIN"},
-     {"TYPEADRESS", "Patients"},
-     {"PROFADRESS", "Agent d' enquêtes"},
-     {"NATIADRESS", "Française"},
-     {"CODEADRESS", "86200"},
-     {"VILLADRESS", "LOUDUN"}},
-    {{"NOMADRESS", "DAVID"}, {"TYPEADRESS", "Patients"}, {"PROFADRESS", "Architecte"}},
+    {{CardField::NOMADRESS, "AUBERT"},
+     {CardField::TYPEADRESS, "Patients"},
+     {CardField::PROFADRESS, "Agent d' assurance"},
+     {CardField::NATIADRESS, "Française"},
+     {CardField::CODEADRESS, "86200"},
+     {CardField::MEDECIN, "MARTIN"},
+     {CardField::VILLADRESS, "LOUDUN"}},
+    {{CardField::NOMADRESS, "BRUN"},
+     {CardField::TYPEADRESS, "Infirmières"},
+     {CardField::PROFADRESS, "Agent d' assurance"},
+     {CardField::NATIADRESS, "Belge"},
+     {CardField::CODEADRESS, "86110"},
+     {CardField::MEDECIN, "MARTINEZ"},
+     {CardField::VILLADRESS, "Saint JEAN de SAUVES"}},
+    {{CardField::NOMADRESS, "COLIN"},
+     {CardField::TYPEADRESS, "Patients"},
+     {CardField::PROFADRESS, "Agent d' enquêtes"},
+     {CardField::NATIADRESS, "Française"},
+     {CardField::CODEADRESS, "86200"},
+     {CardField::VILLADRESS, "LOUDUN"}},
+    {{CardField::NOMADRESS, "DAVID"},
+     {CardField::TYPEADRESS, "Patients"},
+     {CardField::PROFADRESS, "Architecte"}},
 };
 
 std::unique_ptr<PickListDialog> makeDialog(const QString& which, Fixture& f) {
@@ -102,8 +104,8 @@ QStringList entries(const QComboBox* box) {
     return list;
 }
 
-QString expr(const char* field, const QString& value) {
-    return QString::fromStdString(dbase::filterExpression(field, value.toStdString()));
+QString expr(CardField field, const QString& value) {
+    return QString::fromStdString(dbase::filterExpression(fieldName(field), value.toStdString()));
 }
 
 class FailingHistoryStore : public platform::HistoryStore {
@@ -195,7 +197,7 @@ void TestPickLists::validerFilters_data() {
 
     QTest::newRow("profession with an apostrophe")
         << "profession"
-        << "Agent d' assurance" << true << expr("PROFADRESS", "Agent d' assurance")
+        << "Agent d' assurance" << true << expr(CardField::PROFADRESS, "Agent d' assurance")
         << QStringList{"AUBERT", "BRUN"};
     QTest::newRow("profession with trailing blanks")
         << "profession"
@@ -227,7 +229,7 @@ void TestPickLists::validerFilters() {
     QFETCH(bool, picked);
     Fixture f;
     f.open(practice);
-    f.table.applyFilter(expr("TYPEADRESS", QStringLiteral("Patients")));
+    f.table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Patients"));
     auto dialog = makeDialog(which, f);
     testing::runModal(*dialog, [&] {
         if (picked) {
@@ -243,7 +245,7 @@ void TestPickLists::validerFilters() {
     QVERIFY(!dialog->isVisible());
     QTEST(f.table.filter(), "expression");
     QVERIFY(f.table.filtered());
-    QTEST(f.visible("NOMADRESS"), "names");
+    QTEST(f.visible(CardField::NOMADRESS), "names");
     QVERIFY(f.errors().isEmpty());
 }
 
@@ -325,7 +327,7 @@ void TestPickLists::history() {
     QTEST(storedHistory(f.iniPath(), key, &others), "after");
     QCOMPARE(others, QStringList{});
     QCOMPARE(f.table.filter().section(QLatin1Char(' '), 0, 0),
-             QString::fromLatin1(dialog->field()));
+             QString::fromLatin1(fieldName(dialog->field())));
     QVERIFY(f.errors().isEmpty());
 }
 
@@ -419,8 +421,8 @@ void TestPickLists::annulerChangesNothing() {
     QFETCH(QString, which);
     Fixture f;
     f.open(practice);
-    const QString patients = expr("TYPEADRESS", QStringLiteral("Patients"));
-    f.table.applyFilter(patients);
+    const QString patients = expr(CardField::TYPEADRESS, QStringLiteral("Patients"));
+    f.table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Patients"));
     f.table.moveToRow(1);
     for (const char* key : {TCodeBisForm::keyPath, TMedecinForm::keyPath, TVilleBisForm::keyPath})
         storeHistory(f.iniPath(), QString::fromUtf8(key), {"86110", "LOUDUN"});
@@ -445,8 +447,8 @@ void TestPickLists::annulerChangesNothing() {
 void TestPickLists::historyErrorsLeaveTheDialogOpen() {
     Fixture f;
     f.open(practice);
-    const QString patients = expr("TYPEADRESS", QStringLiteral("Patients"));
-    f.table.applyFilter(patients);
+    const QString patients = expr(CardField::TYPEADRESS, QStringLiteral("Patients"));
+    f.table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Patients"));
     FailingHistoryStore failing;
     platform::Seams seams{f.prompts, failing, f.clipboard, f.folders, f.urls, f.seams.data};
     TMedecinForm dialog(f.table, seams);

@@ -17,7 +17,7 @@ using testing::Fixture;
 namespace {
 
 Card card(const QString& name, const QString& category) {
-    return {{"NOMADRESS", name}, {"TYPEADRESS", category}};
+    return {{CardField::NOMADRESS, name}, {CardField::TYPEADRESS, category}};
 }
 
 const QList<Card> practice{
@@ -26,8 +26,8 @@ const QList<Card> practice{
     card("LEROY", "Médecins"),   card("ARNAUD", "Médecins"), card("D'ARC \"Jeanne\" ", "Divers"),
 };
 
-QString expr(const char* field, const QString& value) {
-    return QString::fromStdString(dbase::filterExpression(field, value.toStdString()));
+QString expr(CardField field, const QString& value) {
+    return QString::fromStdString(dbase::filterExpression(fieldName(field), value.toStdString()));
 }
 
 QStringList entries(const QComboBox* box) {
@@ -64,7 +64,7 @@ void TestSearchDialog::firstOpeningListsTheCardsInView() {
     QFETCH(QString, category);
     Fixture f;
     f.open(practice);
-    f.table.applyFilter(expr("TYPEADRESS", category));
+    f.table.applyFieldFilter(CardField::TYPEADRESS, category);
     f.table.last();
     const int row = f.table.currentRow();
     QSignalSpy moved(&f.table, &CardTable::currentChanged);
@@ -84,23 +84,23 @@ void TestSearchDialog::firstOpeningListsTheCardsInView() {
 void TestSearchDialog::listIsNotRefilled() {
     Fixture f;
     f.open(practice);
-    f.table.applyFilter(expr("TYPEADRESS", QStringLiteral("Médecins")));
+    f.table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Médecins"));
     TForm5 form5(f.table, f.seams);
     form5.show();
     form5.box()->setCurrentIndex(1); // LEROY
     form5.Button2Click();
 
     // Another tab, a new card: the list stays as it was first filled, on the entry picked.
-    f.table.applyFilter(expr("TYPEADRESS", QStringLiteral("Patients")));
+    f.table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Patients"));
     f.table.insert();
-    f.table.setFieldValue("NOMADRESS", "BARBIER");
-    f.table.setFieldValue("TYPEADRESS", "Médecins");
+    f.table.setFieldValue(CardField::NOMADRESS, "BARBIER");
+    f.table.setFieldValue(CardField::TYPEADRESS, "Médecins");
     f.table.post();
     form5.show();
     QCOMPARE(entries(form5.box()), (QStringList{"ARNAUD", "LEROY"}));
     QCOMPARE(form5.box()->currentText(), QStringLiteral("LEROY"));
     form5.Button1Click();
-    QCOMPARE(f.visible("NOMADRESS"), QStringList{"LEROY"});
+    QCOMPARE(f.visible(CardField::NOMADRESS), QStringList{"LEROY"});
 }
 
 void TestSearchDialog::validerFindsTheWholeName_data() {
@@ -123,7 +123,7 @@ void TestSearchDialog::validerFindsTheWholeName() {
     QFETCH(QString, name);
     Fixture f;
     f.open(practice);
-    f.table.applyFilter(expr("TYPEADRESS", listed));
+    f.table.applyFieldFilter(CardField::TYPEADRESS, listed);
     TForm5 form5(f.table, f.seams);
     testing::runModal(form5, [&] {
         form5.box()->setCurrentIndex(form5.box()->findText(name, Qt::MatchExactly));
@@ -131,10 +131,10 @@ void TestSearchDialog::validerFindsTheWholeName() {
         form5.Button1Click();
     });
     QVERIFY(!form5.isVisible());
-    QCOMPARE(f.table.filter(), expr("NOMADRESS", name));
+    QCOMPARE(f.table.filter(), expr(CardField::NOMADRESS, name));
     QVERIFY(f.table.filtered());
-    QTEST(f.visible("TYPEADRESS"), "categories");
-    for (const QString& n : f.visible("NOMADRESS"))
+    QTEST(f.visible(CardField::TYPEADRESS), "categories");
+    for (const QString& n : f.visible(CardField::NOMADRESS))
         QCOMPARE(n, name);
 }
 
@@ -154,8 +154,8 @@ void TestSearchDialog::emptyTable() {
 void TestSearchDialog::annulerAndCloseBoxLeaveTheFilter() {
     Fixture f;
     f.open(practice);
-    const QString patients = expr("TYPEADRESS", QStringLiteral("Patients"));
-    f.table.applyFilter(patients);
+    const QString patients = expr(CardField::TYPEADRESS, QStringLiteral("Patients"));
+    f.table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Patients"));
     f.table.moveToRow(2);
     TForm5 form5(f.table, f.seams);
     QVERIFY(form5.windowFlags() & Qt::WindowCloseButtonHint);

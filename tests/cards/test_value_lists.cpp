@@ -11,6 +11,7 @@
 #include <algorithm>
 
 using namespace vorandel::cards;
+using vorandel::CardField;
 
 class TestValueLists : public QObject {
     Q_OBJECT
@@ -86,13 +87,13 @@ void TestValueLists::boxesOfferTheListsInOrder() {
     f.open({});
     f.table.insert();
     TForm1 form1(f.table, f.seams);
-    const std::pair<const char*, QStringList> boxes[] = {
-        {"NATIADRESS", lists::toStringList(lists::nationalities)},
-        {"PROFADRESS", lists::toStringList(lists::professions)},
-        {"MEDECIN", lists::toStringList(lists::doctors)},
-        {"LABODRESS", lists::toStringList(lists::laboratories)},
-        {"CODEADRESS", lists::toStringList(lists::postalCodes)},
-        {"VILLADRESS", lists::toStringList(lists::towns)}};
+    const std::pair<CardField, QStringList> boxes[] = {
+        {CardField::NATIADRESS, lists::toStringList(lists::nationalities)},
+        {CardField::PROFADRESS, lists::toStringList(lists::professions)},
+        {CardField::MEDECIN, lists::toStringList(lists::doctors)},
+        {CardField::LABODRESS, lists::toStringList(lists::laboratories)},
+        {CardField::CODEADRESS, lists::toStringList(lists::postalCodes)},
+        {CardField::VILLADRESS, lists::toStringList(lists::towns)}};
     for (const auto& [field, list] : boxes) {
         QComboBox* box = form1.form().combo(field);
         QStringList offered;

@@ -1,6 +1,6 @@
 #include "output_fixture.h"
 
-#include "dbase/table.h"
+#include "card_fixture.h"
 
 #include <QFile>
 #include <QTest>
@@ -10,7 +10,7 @@ namespace testing {
 CardFolder::CardFolder() {
     QVERIFY2(dir_.isValid(), "temporary folder");
     const QString dbf = dir_.filePath(QStringLiteral("vorandel.dbf"));
-    vorandel::dbase::Table::create(dbf.toStdString(), vorandel::dbase::cardFields());
+    vorandel::CardTable::create(dbf);
     table.open(dbf);
     history = std::make_unique<vorandel::platform::SettingsHistoryStore>(
         dir_.filePath(QStringLiteral("settings.ini")));
@@ -21,10 +21,9 @@ CardFolder::CardFolder() {
 void CardFolder::addCard(const FieldValues& values, const QByteArray& binary) {
     table.insert();
     for (const auto& [field, value] : values)
-        table.setFieldValue(field, value);
+        table.setFieldValue(fieldNamed(field), value);
     if (!binary.isEmpty())
-        table.engine().setBytes(table.fieldIndex(QStringLiteral("PHOTADRESS")),
-                                std::string_view(binary.constData(), std::size_t(binary.size())));
+        table.setFieldBytes(vorandel::CardField::PHOTADRESS, binary);
     table.post();
 }
 
@@ -39,13 +38,12 @@ void CardFolder::addPatient(const QString& name, const QString& firstName, const
 }
 
 void CardFolder::showCategory(const QString& category) {
-    table.applyFilter(QString::fromStdString(
-        vorandel::dbase::filterExpression("TYPEADRESS", category.toStdString())));
+    table.applyFieldFilter(vorandel::CardField::TYPEADRESS, category);
     table.first();
 }
 
 QString CardFolder::currentName() const {
-    return table.fieldValue(QStringLiteral("NOMADRESS"));
+    return table.fieldValue(vorandel::CardField::NOMADRESS);
 }
 
 QByteArray readFile(const QString& path) {

@@ -2,7 +2,7 @@
 
 // A temporary data folder with its own card table and scripted seams, for the export tests.
 
-#include "app/card_table.h"
+#include "cardtable/card_table.h"
 #include "dbase/error.h"
 #include "platform/folder_chooser.h"
 #include "platform/history_store.h"

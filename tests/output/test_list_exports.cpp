@@ -64,11 +64,18 @@ private slots:
             << "Jean  "
             << " 1 rue Neuve"
             << "Loudun " << QByteArray("  DUPONT\tJean\t 1 rue Neuve\t86200\tLoudun\r\n");
+        // Another program's TAB or line end inside a value becomes a blank: no extra column or row.
         QTest::newRow("tab inside a value")
             << "DUPONT"
             << "Jean\tPierre"
             << "1 rue Neuve"
-            << "Loudun" << QByteArray("DUPONT\tJean\tPierre\t1 rue Neuve\t86200\tLoudun\r\n");
+            << "Loudun" << QByteArray("DUPONT\tJean Pierre\t1 rue Neuve\t86200\tLoudun\r\n");
+        QTest::newRow("line ends inside a value")
+            << "DUPONT"
+            << "Jean"
+            << "1 rue Neuve\r\nBâtiment B\n"
+            << "Loudun"
+            << QByteArray("DUPONT\tJean\t1 rue Neuve  B\xE2timent B \t86200\tLoudun\r\n");
         QTest::newRow("accents")
             << "LEFÈVRE"
             << "Hélène"

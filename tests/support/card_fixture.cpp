@@ -1,5 +1,6 @@
 #include "card_fixture.h"
 
+#include "cardtable/card_field_defs.h"
 #include "dbase/table.h"
 
 namespace testing {
@@ -9,15 +10,22 @@ namespace {
 void store(vorandel::dbase::Table& t, const Card& card) {
     t.insert();
     for (auto it = card.cbegin(); it != card.cend(); ++it)
-        t.setValue(it.key().toStdString(), it.value().toStdString());
+        t.setValue(vorandel::fieldName(it.key()), it.value().toStdString());
     t.post();
 }
 
 } // namespace
 
+CardField fieldNamed(const QString& name) {
+    for (int f = 0; f < vorandel::cardFieldCount; ++f)
+        if (name.compare(QLatin1String(vorandel::cardFieldNames[f]), Qt::CaseInsensitive) == 0)
+            return CardField(f);
+    throw vorandel::Error("no card field " + name.toStdString());
+}
+
 QString makeCardTable(const QString& folder, const QList<Card>& cards) {
     const std::string path = (folder + QStringLiteral("/vorandel.dbf")).toStdString();
-    vorandel::dbase::Table::create(path, vorandel::dbase::cardFields());
+    vorandel::dbase::Table::create(path, vorandel::cardFieldDefs(), vorandel::cardIndexTag);
     vorandel::dbase::Table t;
     t.open(path);
     for (const Card& card : cards)
@@ -35,13 +43,13 @@ void appendCard(const QString& dbfPath, const Card& card) {
 
 Card card(const QString& name, const QString& firstName, const QString& category,
           const QString& civil, const QString& situation, const QString& insurance) {
-    return Card{{QStringLiteral("NOMADRESS"), name},
-                {QStringLiteral("PRENADRESS"), firstName},
-                {QStringLiteral("TYPEADRESS"), category},
-                {QStringLiteral("CIVILDRESS"), civil},
-                {QStringLiteral("SITUATION"), situation},
-                {QStringLiteral("ASSURANCE"), insurance},
-                {QStringLiteral("VILLADRESS"), QStringLiteral("LOUDUN")}};
+    return Card{{CardField::NOMADRESS, name},
+                {CardField::PRENADRESS, firstName},
+                {CardField::TYPEADRESS, category},
+                {CardField::CIVILDRESS, civil},
+                {CardField::SITUATION, situation},
+                {CardField::ASSURANCE, insurance},
+                {CardField::VILLADRESS, QStringLiteral("LOUDUN")}};
 }
 
 Fixture::Fixture()
@@ -59,11 +67,10 @@ void Fixture::open(const QList<Card>& cards) {
     table.open(makeCardTable(dir.path(), cards));
 }
 
-QStringList Fixture::visible(const QString& field) const {
+QStringList Fixture::visible(CardField field) const {
     QStringList values;
-    const int f = table.fieldIndex(field);
     for (int row = 0; row < table.count(); ++row)
-        values << table.valueAt(row, f);
+        values << table.valueAt(row, field);
     return values;
 }
 

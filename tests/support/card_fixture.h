@@ -3,7 +3,7 @@
 // A temporary data folder with its own card table and history file, and the seams the windows
 // need. Nothing touches the user's folders or settings.
 
-#include "app/card_table.h"
+#include "cardtable/card_table.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/folder_chooser.h"
@@ -20,7 +20,11 @@
 
 namespace testing {
 
-using Card = QMap<QString, QString>; // field -> value
+using vorandel::CardField;
+using Card = QMap<CardField, QString>; // field -> value
+
+// The card field of that name on disk (tests that name fields as data); throws when none.
+CardField fieldNamed(const QString& name);
 
 // Creates vorandel.dbf/.dbt/.mdx in folder holding the cards; returns the table path.
 QString makeCardTable(const QString& folder, const QList<Card>& cards);
@@ -42,7 +46,7 @@ public:
     QString tablePath() const { return dir.filePath(QStringLiteral("vorandel.dbf")); }
     QString iniPath() const { return dir.filePath(QStringLiteral("registre.ini")); }
     // A field of every visible card, in list order.
-    QStringList visible(const QString& field) const;
+    QStringList visible(CardField field) const;
     QStringList errors() const;
 
     QTemporaryDir dir;

@@ -1,5 +1,6 @@
 // vorandel-admin end to end: the tables it makes, what it dumps, and every fault check must name.
 
+#include "cardtable/card_field_defs.h"
 #include "dbase/codepage.h"
 #include "dbase/collation.h"
 #include "dbase/table.h"
@@ -32,7 +33,7 @@ QStringList lines(const QByteArray& out) {
 }
 
 int column(const char* name) {
-    const auto& f = dbase::cardFields();
+    const auto& f = vorandel::cardFieldDefs();
     for (std::size_t i = 0; i < f.size(); ++i)
         if (f[i].name == name)
             return static_cast<int>(i);
@@ -122,9 +123,9 @@ void AdminTest::createMakesAnEmptyConsistentTable() {
 
     dbase::Table t;
     t.open((folder + "/vorandel.dbf").toStdString());
-    QCOMPARE(t.fields().size(), dbase::cardFields().size());
+    QCOMPARE(t.fields().size(), vorandel::cardFieldDefs().size());
     for (std::size_t i = 0; i < t.fields().size(); ++i)
-        QCOMPARE(t.fields()[i].name, dbase::cardFields()[i].name);
+        QCOMPARE(t.fields()[i].name, vorandel::cardFieldDefs()[i].name);
     QCOMPARE(int(t.languageDriver()), 0x58);
 }
 
@@ -167,7 +168,7 @@ void AdminTest::demoHoldsRealisticCards() {
     const QRegularExpression postal(QStringLiteral("^\\d{5}$"));
     for (const QString& line : cards) {
         const QStringList f = line.split(QLatin1Char('\t'));
-        QCOMPARE(f.size(), qsizetype(dbase::cardFields().size()));
+        QCOMPARE(f.size(), qsizetype(vorandel::cardFieldDefs().size()));
         const QString surname = f[column("NOMADRESS")];
         QVERIFY(!surname.isEmpty());
         QVERIFY2(categories.contains(f[column("TYPEADRESS")]), qPrintable(line));
@@ -218,7 +219,7 @@ void AdminTest::demoInBulkEqualsPostingEachCard() {
     QTemporaryDir bulk, posted;
     QVERIFY(makeDemo(bulk, 120));
     const std::string path = tablePath(posted).toStdString();
-    dbase::Table::create(path, dbase::cardFields());
+    dbase::Table::create(path, vorandel::cardFieldDefs());
     {
         dbase::Table t;
         t.open(path);
@@ -243,7 +244,7 @@ void AdminTest::demoInBulkEqualsPostingEachCard() {
 void AdminTest::dumpIsInIndexOrderAndEscaped() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir).toStdString();
-    dbase::Table::create(path, dbase::cardFields());
+    dbase::Table::create(path, vorandel::cardFieldDefs());
     {
         dbase::Table t;
         t.open(path);

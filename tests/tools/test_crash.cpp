@@ -2,6 +2,7 @@
 // moments; after every kill the table must open, be consistent, and hold every card whose post
 // had returned.
 
+#include "cardtable/card_field_defs.h"
 #include "dbase/table.h"
 #include "demo_cards.h"
 #include "tool_runner.h"
@@ -37,7 +38,7 @@ private slots:
 void CrashTest::killedWhilePostingLosesNoReturnedPost() {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("vorandel.dbf")).toStdString();
-    dbase::Table::create(path, dbase::cardFields());
+    dbase::Table::create(path, vorandel::cardFieldDefs());
 
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);

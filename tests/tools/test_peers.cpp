@@ -1,6 +1,7 @@
 // Our table files as independent dBase programs see them: TDbf (our Free Pascal peer over
 // Debian's TDbf unit), Perl's XBase and XBase::Index, and Python's dbfread.
 
+#include "cardtable/card_field_defs.h"
 #include "dbase/codepage.h"
 #include "dbase/collation.h"
 #include "dbase/table.h"
@@ -124,7 +125,7 @@ std::map<std::string, std::string> valuesOf(const PeerCard& c, std::size_t i) {
 }
 
 void writePeerTable(const std::string& path) {
-    dbase::Table::create(path, dbase::cardFields());
+    dbase::Table::create(path, vorandel::cardFieldDefs());
     dbase::Table t;
     t.open(path);
     t.setFiltered(false);
@@ -151,7 +152,7 @@ QString expectedDumpLine(std::size_t i) {
     const PeerCard& c = peerCards()[i];
     auto values = valuesOf(c, i);
     QStringList f{QString::number(i + 1), c.deleted ? QStringLiteral("*") : QStringLiteral(" ")};
-    for (const auto& def : dbase::cardFields()) {
+    for (const auto& def : vorandel::cardFieldDefs()) {
         const std::string& v = values[def.name];
         if (def.type == dbase::FieldType::Memo)
             f << md5Text(cp1252(v));
@@ -292,7 +293,7 @@ void PeersTest::dbfreadSeesFieldsAndDeletion() {
     QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
     QStringList got = outputLines(r.out);
     QStringList declared;
-    for (const auto& def : dbase::cardFields())
+    for (const auto& def : vorandel::cardFieldDefs())
         declared << QString::fromStdString(def.name) + ':' +
                         QLatin1Char(def.type == dbase::FieldType::Memo     ? 'M'
                                     : def.type == dbase::FieldType::Binary ? 'B'
@@ -302,7 +303,7 @@ void PeersTest::dbfreadSeesFieldsAndDeletion() {
     for (std::size_t i = 0; i < peerCards().size(); ++i) {
         auto values = valuesOf(peerCards()[i], i);
         QStringList f{peerCards()[i].deleted ? QStringLiteral("*") : QStringLiteral(" ")};
-        for (const auto& def : dbase::cardFields())
+        for (const auto& def : vorandel::cardFieldDefs())
             if (def.type == dbase::FieldType::Character)
                 f << QString::fromStdString(values[def.name]);
         want << f.join(QLatin1Char('\t'));
@@ -497,7 +498,7 @@ void PeersTest::tdbfReadsADeepDemoTable() {
             continue;
         QVERIFY(row < ours.size());
         const QStringList o = ours[row++].split(QLatin1Char('\t'));
-        const auto& defs = dbase::cardFields();
+        const auto& defs = vorandel::cardFieldDefs();
         for (std::size_t f = 0; f < defs.size(); ++f) {
             const qsizetype k = qsizetype(f);
             if (defs[f].type == dbase::FieldType::Character) {

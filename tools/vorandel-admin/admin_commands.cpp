@@ -1,5 +1,6 @@
 #include "admin_commands.h"
 
+#include "cardtable/card_field_defs.h"
 #include "dbase/error.h"
 #include "dbase/table.h"
 #include "demo_cards.h"
@@ -105,7 +106,7 @@ std::string dumpText(const std::string& utf8) {
 int createCommand(const std::string& dir, std::ostream& out) {
     makeFolder(dir);
     const std::string path = (fs::path(dir) / kTableName).string();
-    dbase::Table::create(path, dbase::cardFields());
+    dbase::Table::create(path, cardFieldDefs());
     out << "Table de fiches vide créée : " << path << "\n";
     return 0;
 }

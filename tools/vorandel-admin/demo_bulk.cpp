@@ -4,6 +4,7 @@
 
 #include "demo_cards.h"
 
+#include "cardtable/card_field_defs.h"
 #include "dbase/codepage.h"
 #include "dbase/dbf_header.h"
 #include "dbase/file_io.h"
@@ -28,7 +29,7 @@ std::string encodeOrThrow(const std::string& utf8) {
 void createDemoTable(const std::string& dbfPath, std::uint64_t n) {
     if (n > 0xFFFFFFFFULL)
         throw Error("Trop de fiches pour une table dBase");
-    dbase::Table::create(dbfPath, dbase::cardFields());
+    dbase::Table::create(dbfPath, cardFieldDefs());
     dbase::File dbf(dbfPath, dbase::File::Mode::ReadWrite);
     std::string head(4096, '\0');
     head.resize(dbf.readSome(0, head.data(), head.size()));

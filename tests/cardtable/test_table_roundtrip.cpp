@@ -1,5 +1,6 @@
 // A table we create, fill, close and reopen gives back exactly what we wrote.
 
+#include "cardtable/card_field_defs.h"
 #include "dbase/codepage.h"
 #include "dbase/table.h"
 #include "test_support.h"
@@ -33,7 +34,7 @@ private slots:
 void TestTableRoundTrip::newCardTableLayout() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, cardFields());
+    Table::create(path, vorandel::cardFieldDefs());
     const QByteArray dbf = readAll(path);
     QCOMPARE(dbf.size(), 833 + 1);
     QCOMPARE(quint8(dbf[0]), quint8(0x8B));
@@ -55,9 +56,9 @@ void TestTableRoundTrip::newCardTableLayout() {
     t.open(path);
     QCOMPARE(t.fields().size(), std::size_t(25));
     for (std::size_t i = 0; i < 25; ++i) {
-        QCOMPARE(t.fields()[i].name, cardFields()[i].name);
-        QCOMPARE(t.fields()[i].type, cardFields()[i].type);
-        QCOMPARE(t.fields()[i].length, cardFields()[i].length);
+        QCOMPARE(t.fields()[i].name, vorandel::cardFieldDefs()[i].name);
+        QCOMPARE(t.fields()[i].type, vorandel::cardFieldDefs()[i].type);
+        QCOMPARE(t.fields()[i].length, vorandel::cardFieldDefs()[i].length);
     }
     QCOMPARE(t.visibleCount(), std::size_t(0));
     QVERIFY(t.eof());
@@ -66,7 +67,7 @@ void TestTableRoundTrip::newCardTableLayout() {
 void TestTableRoundTrip::cardsRoundTrip() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, cardFields());
+    Table::create(path, vorandel::cardFieldDefs());
     const std::string binary = allBytes();
     const std::string longMemo = std::string(3000, 'x') + "\r\nété € œ";
     {

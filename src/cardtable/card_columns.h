@@ -2,17 +2,20 @@
 
 // The five columns of the category grids, left to right; the grid exports use the same ones.
 
+#include "cardtable/card_schema.h"
+
 namespace vorandel {
 
 struct CardColumn {
-    const char* field;
+    CardField field;
     const char* title; // UTF-8
     int width;         // pixels
 };
 
 inline constexpr CardColumn cardColumns[] = {
-    {"NOMADRESS", "Nom", 115},  {"PRENADRESS", "Prénom", 90}, {"RUEADRESS", "Adresse", 172},
-    {"CODEADRESS", "Code", 50}, {"VILLADRESS", "Ville", 165},
+    {CardField::NOMADRESS, "Nom", 115},     {CardField::PRENADRESS, "Prénom", 90},
+    {CardField::RUEADRESS, "Adresse", 172}, {CardField::CODEADRESS, "Code", 50},
+    {CardField::VILLADRESS, "Ville", 165},
 };
 
 // The twelve categories, in tab order.

@@ -1,0 +1,139 @@
+#pragma once
+
+// The one data source of the program: every grid, dialog, report and export reads and writes the
+// cards through this object. It wraps the dBase engine (which no window sees), speaks QString,
+// and tells its listeners when the current card, the visible list, a field value or the editing
+// state changes.
+
+#include "cardtable/card_schema.h"
+#include "dbase/error.h" // what every operation throws
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vorandel {
+
+namespace dbase {
+class Table;
+}
+
+class CardTable : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Browse, Insert, Edit };
+
+    explicit CardTable(QObject* parent = nullptr);
+    ~CardTable() override;
+
+    // An empty card table: the table, its memo file and its index. Fails when the table exists.
+    static void create(const QString& dbfPath);
+
+    // Errors are vorandel::Error with the engine's French text; operations that need the table
+    // report the closed-table error while it is closed. A table that lacks one of the card
+    // fields is refused at open, naming the field.
+    void open(const QString& dbfPath);
+    void close(); // ends a pending insert or edit first (written if changed, dropped if not)
+    bool isOpen() const;
+    QString path() const;
+    // The files of the open table as found on disk (table, memo file, index), for the backup.
+    QStringList files() const;
+
+    // The filter expression in force, as the engine reads it.
+    void setFilter(const QString& expression);
+    QString filter() const;
+    void setFiltered(bool on);
+    bool filtered() const;
+    // Filtering off, "FIELD ='value'" set (quotes in the value doubled), filtering on: the one
+    // way the windows select cards.
+    void applyFieldFilter(CardField field, const QString& value);
+
+    void first();
+    void prior();
+    void next();
+    void last();
+    void moveBy(int n);
+    void moveToRow(int row);
+    bool eof() const;
+    bool isEmpty() const;   // no visible card (true while closed)
+    int count() const;      // visible cards (0 while closed)
+    int currentRow() const; // -1 when no card is visible
+
+    State state() const;
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void deleteCurrent();
+    void refresh();
+    void emptyTable();
+
+    // The current record (the pending one while inserting or editing). Empty when no card.
+    QString fieldValue(CardField field) const;
+    // Only while inserting or editing; refuses text too long or outside the table's code page.
+    void setFieldValue(CardField field, const QString& value);
+    // Binary field, kept byte for byte; only while inserting or editing.
+    void setFieldBytes(CardField field, const QByteArray& bytes);
+    bool canEncode(const QString& text) const;
+    QString codePageName() const;          // "Windows-1252" or "DOS 850"
+    int fieldWidth(CardField field) const; // bytes; 0 for memo and binary fields; works closed
+    // A field of a visible row, without moving the current card.
+    QString valueAt(int row, CardField field) const;
+    std::uint32_t physicalRecordCount() const; // deleted records included
+
+    // The open table's own columns, in declared order (another program may have added some),
+    // for the grid writers.
+    int columnCount() const;
+    QString columnName(int column) const;
+    int columnIndex(const QString& name) const; // any letter case; -1 when none
+    bool isBinaryColumn(int column) const;
+    // The cell as the engine holds it: UTF-8 text, or the bytes of a binary field.
+    std::string rawValueAt(int row, int column) const;
+
+    // While a Batch lives, no signal is sent; when the last one ends, listeners are told once
+    // about what changed (list, current card). Long walks (exports, counts, reports) use it.
+    class Batch {
+    public:
+        explicit Batch(CardTable& table);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        CardTable& table_;
+    };
+
+signals:
+    void currentChanged();              // another card is current (or none)
+    void listChanged();                 // the visible list changed (filter, data, reopen)
+    void fieldChanged(CardField field); // one value of the current record changed
+    void recordChanged();               // any value may have changed (new, dropped, re-read)
+    void stateChanged();                // browse / insert / edit
+
+private:
+    enum Change : unsigned { MovesOnly = 0, ListChange = 1, FieldsChange = 2 };
+    // Runs one engine operation and tells the listeners what it changed.
+    void run(const std::function<void()>& operation, unsigned changes = MovesOnly);
+    void requireOpen() const;
+    int column(CardField field) const;
+    void notifyMoved(std::uint32_t oldRecord, int oldRow);
+    void notifyList();
+    void notifyState(State old);
+    // Listeners' errors never travel back into the engine's operations or a destructor.
+    template <typename Signal> void tell(Signal&& signal);
+
+    std::unique_ptr<dbase::Table> table_;
+    std::array<int, cardFieldCount> columns_{};
+    int batchDepth_ = 0;
+    bool pendingList_ = false;
+    bool pendingCurrent_ = false;
+    bool pendingState_ = false;
+};
+
+} // namespace vorandel
