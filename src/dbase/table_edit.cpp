@@ -2,9 +2,10 @@
 //
 // Write order, so that a crash loses at most the card being posted: memo blocks (synced),
 // then the record and the end-of-file mark, then the header count, then the index. A post that
-// changes the index sets byte 14 of the header first and clears it last. At a writable open the
-// smaller count wins and bytes past it are cut, memo blocks past next-free are covered, and a
-// set byte 14 (an index that may still hold an old key) makes the index rebuilt.
+// changes the index sets byte 14 of the header first and clears it last. Records are counted by
+// the file size; at a writable open only a torn partial record past them is cut, memo blocks
+// past next-free are covered, and a set byte 14 (an index that may still hold an old key) makes
+// the index rebuilt.
 
 #include "table_impl.h"
 
@@ -115,15 +116,20 @@ void Table::Impl::post() {
     if (inserting) {
         std::string bytes = buffer;
         bytes.push_back('\x1A');
-        dbf.write(at, bytes);
-        // Counted only once the header says so: a failed header write leaves the record past
-        // the count, where a retry writes it again instead of adding a second copy.
+        // Records are counted by the file size: a card whose header count could not be written
+        // is taken back out, so that a retry does not store it twice.
         const std::uint32_t before = layout.recordCount;
-        layout.recordCount = recno;
         try {
+            dbf.write(at, bytes);
+            layout.recordCount = recno;
             writeHeaderCount();
         } catch (...) {
             layout.recordCount = before;
+            try {
+                dbf.truncate(at);
+                dbf.write(at, "\x1A");
+            } catch (const Error&) {
+            }
             throw;
         }
         if (at + bytes.size() > map.size())
