@@ -31,13 +31,14 @@ bool Table::Impl::isModified() const {
                 return true;
         return false;
     }
-    if (std::memcmp(buffer.data(), record(editRecno), buffer.size()) != 0)
+    if (std::memcmp(buffer.data(), checkedRecord(editRecno), buffer.size()) != 0)
         return true;
     for (std::size_t i = 0; i < pendingMemo.size(); ++i) {
         if (!pendingMemo[i])
             continue;
         try {
-            if (*pendingMemo[i] != readMemo(fieldBytes(record(editRecno), static_cast<int>(i))))
+            if (*pendingMemo[i] !=
+                readMemo(fieldBytes(checkedRecord(editRecno), static_cast<int>(i))))
                 return true;
         } catch (const Error&) {
             return true;
@@ -211,7 +212,7 @@ void Table::edit() {
         return;
     }
     d->requireWritable();
-    d->buffer.assign(reinterpret_cast<const char*>(d->record(r)), d->layout.recordLength);
+    d->buffer.assign(reinterpret_cast<const char*>(d->checkedRecord(r)), d->layout.recordLength);
     d->pendingMemo.assign(d->defs.size(), std::nullopt);
     d->editRecno = r;
     d->state = TableState::Edit;

@@ -403,6 +403,7 @@ void Table::open(const std::string& dbfPath, const std::string& indexTag) {
     d->filterField = -1;
     d->filtered = false;
     std::uint32_t firstLive = 0;
+    d->checkNotShrunk();
     for (std::uint32_t r : d->order)
         if (d->record(r)[0] != '*') {
             firstLive = r;
