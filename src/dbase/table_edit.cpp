@@ -112,36 +112,30 @@ void Table::Impl::post() {
         inserting ||
         (keyField >= 0 &&
          oldKey != fieldBytes(reinterpret_cast<const unsigned char*>(buffer.data()), keyField));
-    if (useMdx && keyChanged)
+    const bool marked = useMdx && keyChanged;
+    if (marked)
         markTransaction(true); // cleared once the index has the new key
-    if (inserting) {
-        std::string bytes = buffer;
-        bytes.push_back('\x1A');
-        // Records are counted by the file size: a card whose header count could not be written
-        // is taken back out, so that a retry does not store it twice.
-        const std::uint32_t before = layout.recordCount;
-        try {
-            dbf.write(at, bytes);
-            layout.recordCount = recno;
-            writeHeaderCount();
-        } catch (...) {
-            layout.recordCount = before;
+    try {
+        if (inserting)
+            appendRecord(at, recno);
+        else
+            rewriteRecord(at, recno);
+    } catch (const Error& e) {
+        // A new card taken back out leaves the files as they were: the index still matches.
+        // Otherwise the record may be half written and the index must be rebuilt.
+        bool restored = inserting && recordsInSize(dbf.size(), layout.headerLength,
+                                                   layout.recordLength) == layout.recordCount;
+        if (marked && restored) {
             try {
-                dbf.truncate(at);
-                dbf.write(at, "\x1A");
+                markTransaction(false);
             } catch (const Error&) {
+                restored = false;
             }
-            throw;
         }
-        if (at + bytes.size() > map.size())
-            map.map(dbf, (at + bytes.size()) + (at + bytes.size()) / 8 + (std::uint64_t(4) << 20));
-    } else {
-        // The deletion mark as the file has it now: another instance may have deleted the card.
-        buffer[0] = static_cast<char>(record(recno)[0]);
-        dbf.write(at, buffer);
-        writeHeaderCount();
-        if (deletedLoaded)
-            deleted[recno - 1] = buffer[0] == '*';
+        if (!marked || restored)
+            throw;
+        throw Error(std::string(e.what()) + " ; l'index « " + mdxPath +
+                    " » sera reconstruit à la prochaine ouverture");
     }
 
     // In-memory lists follow the file.
@@ -183,6 +177,38 @@ void Table::Impl::post() {
         }
         markTransaction(false);
     }
+}
+
+void Table::Impl::appendRecord(std::uint64_t at, std::uint32_t recno) {
+    std::string bytes = buffer;
+    bytes.push_back('\x1A');
+    // Records are counted by the file size: a card whose header count could not be written is
+    // taken back out, so that a retry does not store it twice.
+    const std::uint32_t before = layout.recordCount;
+    try {
+        dbf.write(at, bytes);
+        layout.recordCount = recno;
+        writeHeaderCount();
+    } catch (...) {
+        layout.recordCount = before;
+        try {
+            dbf.truncate(at);
+            dbf.write(at, "\x1A");
+        } catch (const Error&) {
+        }
+        throw;
+    }
+    if (at + bytes.size() > map.size())
+        map.map(dbf, (at + bytes.size()) + (at + bytes.size()) / 8 + (std::uint64_t(4) << 20));
+}
+
+void Table::Impl::rewriteRecord(std::uint64_t at, std::uint32_t recno) {
+    // The deletion mark as the file has it now: another instance may have deleted the card.
+    buffer[0] = static_cast<char>(record(recno)[0]);
+    dbf.write(at, buffer);
+    writeHeaderCount();
+    if (deletedLoaded)
+        deleted[recno - 1] = buffer[0] == '*';
 }
 
 // ---- Table

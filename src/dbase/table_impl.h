@@ -145,6 +145,8 @@ struct Table::Impl {
     void endPending(); // posts when modified, else cancels
     bool isModified() const;
     void post();
+    void appendRecord(std::uint64_t at, std::uint32_t recno);  // with the end-of-file mark
+    void rewriteRecord(std::uint64_t at, std::uint32_t recno); // in place
     void cancel();
 };
 
