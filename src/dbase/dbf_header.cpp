@@ -2,6 +2,7 @@
 
 #include "error.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 
@@ -126,9 +127,11 @@ DbfLayout parseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
 
     int offset = 1;
     bool ended = false;
+    std::size_t terminator = 0;
     for (std::size_t at = kDbfPrefixSize; at < t.headerLength; at += 32) {
         if (bytes[at] == 0x0D) {
             ended = true;
+            terminator = at;
             break;
         }
         if (at + 32 > t.headerLength)
@@ -187,6 +190,14 @@ DbfLayout parseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
         bad(path, "la liste des champs n'est pas terminée");
     if (t.fields.empty())
         bad(path, "la table n'a aucun champ");
+    // Some writers pad the header with NULs after the end of the field list. Anything else
+    // there means a damaged length: reading from it would shift every record (and a writer
+    // would then cut the file to the shifted count).
+    for (std::size_t at = terminator + 1; at < t.headerLength; ++at)
+        if (bytes[at] != '\0')
+            bad(path, "la longueur d'en-tête (" + std::to_string(t.headerLength) +
+                          " octets) ne correspond pas aux descripteurs de champs (" +
+                          std::to_string(terminator + 1) + " octets)");
     if (offset > 0xFFFF)
         bad(path, "enregistrements trop longs");
     // Some writers get the header's record length wrong (one short, for instance). Trust
@@ -203,9 +214,18 @@ DbfLayout parseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
     if (t.memoKind == MemoKind::None && t.hasMemoFields())
         t.memoKind = MemoKind::DBase4; // 0x03 tables that still hold memo fields
 
-    const std::uint64_t fit = (fileSize - t.headerLength) / t.recordLength;
-    t.recordCount = static_cast<std::uint32_t>(std::min<std::uint64_t>(fit, t.headerCount));
+    // The records are counted by the file size, as the dBase component does: a count written
+    // late or damaged must not hide (or, at a writer's open, cut) complete records.
+    t.recordCount = recordsInSize(fileSize, t.headerLength, t.recordLength);
     return t;
+}
+
+std::uint32_t recordsInSize(std::uint64_t fileSize, std::uint16_t headerLength,
+                            std::uint16_t recordLength) {
+    if (fileSize <= headerLength || recordLength == 0)
+        return 0;
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>((fileSize - headerLength) / recordLength, 0xFFFFFFFFu));
 }
 
 std::string headerCountBytes(std::uint32_t count, std::uint16_t headerLength,

@@ -26,7 +26,7 @@ struct DbfLayout {
     std::uint8_t flags = 0;       // byte 28: bit 0 = a production index exists
     std::uint8_t transaction = 0; // byte 14: a post that changes the index is under way
     std::uint32_t headerCount = 0;
-    std::uint32_t recordCount = 0; // the smaller of the header count and what the size holds
+    std::uint32_t recordCount = 0; // the complete records the file size holds
     std::uint16_t headerLength = 0;
     std::uint16_t recordLength = 0;       // the stride: 1 + the field lengths, or padded
     std::uint16_t headerRecordLength = 0; // as the header says (some writers get it wrong)
@@ -47,6 +47,10 @@ DbfLayout parseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
 // The header of a new, empty table (without the end-of-file mark).
 std::string buildDbfHeader(const std::vector<FieldDef>& fields, std::uint8_t languageDriver,
                            bool hasIndex, const std::string& path);
+
+// Complete records between the header and the end of a file of fileSize bytes.
+std::uint32_t recordsInSize(std::uint64_t fileSize, std::uint16_t headerLength,
+                            std::uint16_t recordLength);
 
 // The 12 bytes at offset 1: date of today, record count, header and record length.
 std::string headerCountBytes(std::uint32_t count, std::uint16_t headerLength,

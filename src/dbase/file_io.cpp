@@ -26,7 +26,10 @@ std::string systemErrorText(int err) {
     case EROFS:
         return "support en lecture seule";
     case ENOSPC:
+    case EDQUOT:
         return "disque plein";
+    case EFBIG:
+        return "taille de fichier maximale atteinte";
     case EEXIST:
         return "le fichier existe déjà";
     case EISDIR:

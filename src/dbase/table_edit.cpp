@@ -2,9 +2,10 @@
 //
 // Write order, so that a crash loses at most the card being posted: memo blocks (synced),
 // then the record and the end-of-file mark, then the header count, then the index. A post that
-// changes the index sets byte 14 of the header first and clears it last. At a writable open the
-// smaller count wins and bytes past it are cut, memo blocks past next-free are covered, and a
-// set byte 14 (an index that may still hold an old key) makes the index rebuilt.
+// changes the index sets byte 14 of the header first and clears it last. Records are counted by
+// the file size; at a writable open only a torn partial record past them is cut, memo blocks
+// past next-free are covered, and a set byte 14 (an index that may still hold an old key) makes
+// the index rebuilt.
 
 #include "table_impl.h"
 
@@ -30,13 +31,14 @@ bool Table::Impl::isModified() const {
                 return true;
         return false;
     }
-    if (std::memcmp(buffer.data(), record(editRecno), buffer.size()) != 0)
+    if (std::memcmp(buffer.data(), checkedRecord(editRecno), buffer.size()) != 0)
         return true;
     for (std::size_t i = 0; i < pendingMemo.size(); ++i) {
         if (!pendingMemo[i])
             continue;
         try {
-            if (*pendingMemo[i] != readMemo(fieldBytes(record(editRecno), static_cast<int>(i))))
+            if (*pendingMemo[i] !=
+                readMemo(fieldBytes(checkedRecord(editRecno), static_cast<int>(i))))
                 return true;
         } catch (const Error&) {
             return true;
@@ -110,31 +112,30 @@ void Table::Impl::post() {
         inserting ||
         (keyField >= 0 &&
          oldKey != fieldBytes(reinterpret_cast<const unsigned char*>(buffer.data()), keyField));
-    if (useMdx && keyChanged)
+    const bool marked = useMdx && keyChanged;
+    if (marked)
         markTransaction(true); // cleared once the index has the new key
-    if (inserting) {
-        std::string bytes = buffer;
-        bytes.push_back('\x1A');
-        dbf.write(at, bytes);
-        // Counted only once the header says so: a failed header write leaves the record past
-        // the count, where a retry writes it again instead of adding a second copy.
-        const std::uint32_t before = layout.recordCount;
-        layout.recordCount = recno;
-        try {
-            writeHeaderCount();
-        } catch (...) {
-            layout.recordCount = before;
-            throw;
+    try {
+        if (inserting)
+            appendRecord(at, recno);
+        else
+            rewriteRecord(at, recno);
+    } catch (const Error& e) {
+        // A new card taken back out leaves the files as they were: the index still matches.
+        // Otherwise the record may be half written and the index must be rebuilt.
+        bool restored = inserting && recordsInSize(dbf.size(), layout.headerLength,
+                                                   layout.recordLength) == layout.recordCount;
+        if (marked && restored) {
+            try {
+                markTransaction(false);
+            } catch (const Error&) {
+                restored = false;
+            }
         }
-        if (at + bytes.size() > map.size())
-            map.map(dbf, (at + bytes.size()) + (at + bytes.size()) / 8 + (std::uint64_t(4) << 20));
-    } else {
-        // The deletion mark as the file has it now: another instance may have deleted the card.
-        buffer[0] = static_cast<char>(record(recno)[0]);
-        dbf.write(at, buffer);
-        writeHeaderCount();
-        if (deletedLoaded)
-            deleted[recno - 1] = buffer[0] == '*';
+        if (!marked || restored)
+            throw;
+        throw Error(std::string(e.what()) + " ; l'index « " + mdxPath +
+                    " » sera reconstruit à la prochaine ouverture");
     }
 
     // In-memory lists follow the file.
@@ -178,6 +179,38 @@ void Table::Impl::post() {
     }
 }
 
+void Table::Impl::appendRecord(std::uint64_t at, std::uint32_t recno) {
+    std::string bytes = buffer;
+    bytes.push_back('\x1A');
+    // Records are counted by the file size: a card whose header count could not be written is
+    // taken back out, so that a retry does not store it twice.
+    const std::uint32_t before = layout.recordCount;
+    try {
+        dbf.write(at, bytes);
+        layout.recordCount = recno;
+        writeHeaderCount();
+    } catch (...) {
+        layout.recordCount = before;
+        try {
+            dbf.truncate(at);
+            dbf.write(at, "\x1A");
+        } catch (const Error&) {
+        }
+        throw;
+    }
+    if (at + bytes.size() > map.size())
+        map.map(dbf, (at + bytes.size()) + (at + bytes.size()) / 8 + (std::uint64_t(4) << 20));
+}
+
+void Table::Impl::rewriteRecord(std::uint64_t at, std::uint32_t recno) {
+    // The deletion mark as the file has it now: another instance may have deleted the card.
+    buffer[0] = static_cast<char>(record(recno)[0]);
+    dbf.write(at, buffer);
+    writeHeaderCount();
+    if (deletedLoaded)
+        deleted[recno - 1] = buffer[0] == '*';
+}
+
 // ---- Table
 
 TableState Table::state() const {
@@ -205,7 +238,7 @@ void Table::edit() {
         return;
     }
     d->requireWritable();
-    d->buffer.assign(reinterpret_cast<const char*>(d->record(r)), d->layout.recordLength);
+    d->buffer.assign(reinterpret_cast<const char*>(d->checkedRecord(r)), d->layout.recordLength);
     d->pendingMemo.assign(d->defs.size(), std::nullopt);
     d->editRecno = r;
     d->state = TableState::Edit;

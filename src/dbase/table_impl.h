@@ -113,6 +113,9 @@ struct Table::Impl {
     bool keyLess(std::string_view ka, std::uint32_t ra, std::string_view kb,
                  std::uint32_t rb) const;
     void checkNotShrunk() const; // before reading the mapping in bulk
+    // One record, after checking that the file still holds it: another program may have cut
+    // the file under the mapping, and touching a page past its end kills the process.
+    const unsigned char* checkedRecord(std::uint32_t recno) const;
     void ensureDeleted();
     ColumnCache& ensureColumn(int field);
     bool passes(std::uint32_t recno) const; // caches loaded
@@ -142,6 +145,8 @@ struct Table::Impl {
     void endPending(); // posts when modified, else cancels
     bool isModified() const;
     void post();
+    void appendRecord(std::uint64_t at, std::uint32_t recno);  // with the end-of-file mark
+    void rewriteRecord(std::uint64_t at, std::uint32_t recno); // in place
     void cancel();
 };
 

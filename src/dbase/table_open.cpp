@@ -242,12 +242,8 @@ void Table::Impl::closeFiles() {
 void Table::Impl::catchUpWithDisk() {
     unsigned char h[kTransactionByte + 1];
     dbf.readExact(0, h, sizeof h);
-    const std::uint32_t headerCount =
-        h[4] | (h[5] << 8) | (h[6] << 16) | (static_cast<std::uint32_t>(h[7]) << 24);
-    const std::uint64_t size = dbf.size();
-    const std::uint64_t fit =
-        size < layout.headerLength ? 0 : (size - layout.headerLength) / layout.recordLength;
-    const auto onDisk = static_cast<std::uint32_t>(std::min<std::uint64_t>(fit, headerCount));
+    const std::uint32_t onDisk =
+        recordsInSize(dbf.size(), layout.headerLength, layout.recordLength);
     // A set transaction byte under our lock: another instance died in the middle of a post.
     if (onDisk == layout.recordCount && !(h[kTransactionByte] != 0 && useMdx))
         return;
@@ -259,6 +255,7 @@ void Table::Impl::catchUpWithDisk() {
 
 void Table::Impl::writeHeaderCount() {
     dbf.write(1, headerCountBytes(layout.recordCount, layout.headerLength, layout.recordLength));
+    layout.headerCount = layout.recordCount;
     if ((layout.flags & 1) && !useMdx) {
         // An index we do not keep up to date must not be trusted by the next reader.
         layout.flags &= static_cast<std::uint8_t>(~1u);
@@ -271,6 +268,8 @@ void Table::Impl::repairTail() {
     // past the count may be records we misread, not the remains of our own append.
     if (layout.recordLength != layout.headerRecordLength)
         return;
+    // The records are counted by the size, so what lies past them is shorter than one record:
+    // an append cut short. Cutting it (and putting the end-of-file mark back) loses no card.
     const std::uint64_t end =
         layout.headerLength + static_cast<std::uint64_t>(layout.recordCount) * layout.recordLength;
     const std::uint64_t size = dbf.size();
@@ -280,10 +279,10 @@ void Table::Impl::repairTail() {
         dbf.readExact(end, &c, 1);
         cut = c != 0x1A;
     }
-    if (cut) {
-        dbf.truncate(end);
-        dbf.write(end, "\x1A");
-    }
+    if (!cut)
+        return; // a header count behind the size is put right by our first write
+    dbf.truncate(end);
+    dbf.write(end, "\x1A");
     if (layout.headerCount != layout.recordCount) {
         dbf.write(1,
                   headerCountBytes(layout.recordCount, layout.headerLength, layout.recordLength));
@@ -370,6 +369,11 @@ void Table::reindex(const std::string& dbfPath, const std::string& indexTag) {
     WriteLock lock(d.dbf);
     d.readLayout();
     d.repairTail();
+    if (d.layout.headerCount != d.layout.recordCount) {
+        d.dbf.write(1, headerCountBytes(d.layout.recordCount, d.layout.headerLength,
+                                        d.layout.recordLength));
+        d.layout.headerCount = d.layout.recordCount;
+    }
     for (std::size_t i = 0; i < d.layout.fields.size(); ++i) {
         d.defs.push_back(d.layout.fields[i].def);
         if (d.defs[i].name == indexTag && d.defs[i].type == FieldType::Character)
@@ -399,6 +403,7 @@ void Table::open(const std::string& dbfPath, const std::string& indexTag) {
     d->filterField = -1;
     d->filtered = false;
     std::uint32_t firstLive = 0;
+    d->checkNotShrunk();
     for (std::uint32_t r : d->order)
         if (d->record(r)[0] != '*') {
             firstLive = r;

@@ -103,7 +103,7 @@ std::string Table::value(int field) const {
     const std::uint32_t r = d->currentRecno();
     if (r == 0)
         return {};
-    return d->decodeField(d->record(r), field, false);
+    return d->decodeField(d->checkedRecord(r), field, false);
 }
 
 std::string Table::value(std::string_view field) const {
@@ -144,7 +144,7 @@ std::string Table::valueAt(std::size_t row, int field) const {
     if (d->state == TableState::Edit && r == d->editRecno)
         return d->decodeField(reinterpret_cast<const unsigned char*>(d->buffer.data()), field,
                               true);
-    return d->decodeField(d->record(r), field, false);
+    return d->decodeField(d->checkedRecord(r), field, false);
 }
 
 } // namespace vorandel::dbase

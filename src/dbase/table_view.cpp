@@ -18,13 +18,29 @@ bool Table::Impl::keyLess(std::string_view ka, std::uint32_t ra, std::string_vie
     return ra < rb;
 }
 
+namespace {
+
+[[noreturn]] void throwShrunk(const std::string& path) {
+    throw Error("La table « " + path +
+                " » a été raccourcie par un autre programme : rafraîchissez-la");
+}
+
+} // namespace
+
 void Table::Impl::checkNotShrunk() const {
     // Reading mapped pages past a cut-down end would kill the process.
     const std::uint64_t needed =
         layout.headerLength + static_cast<std::uint64_t>(layout.recordCount) * layout.recordLength;
     if (dbf.size() < needed)
-        throw Error("La table « " + path +
-                    " » a été raccourcie par un autre programme : rafraîchissez-la");
+        throwShrunk(path);
+}
+
+const unsigned char* Table::Impl::checkedRecord(std::uint32_t recno) const {
+    const std::uint64_t end =
+        layout.headerLength + static_cast<std::uint64_t>(recno) * layout.recordLength;
+    if (recno == 0 || recno > layout.recordCount || end > map.size() || dbf.size() < end)
+        throwShrunk(path);
+    return record(recno);
 }
 
 void Table::Impl::ensureDeleted() {
@@ -177,7 +193,8 @@ std::uint32_t Table::Impl::keepRecno() {
     // to be replaced (a pass over every record of the file).
     if (!viewValid && (!filtered || filterField < 0) && anchor != 0 &&
         anchor <= layout.recordCount && anchor <= rank.size()) {
-        const bool gone = deletedLoaded ? deleted[anchor - 1] != 0 : record(anchor)[0] == '*';
+        const bool gone =
+            deletedLoaded ? deleted[anchor - 1] != 0 : checkedRecord(anchor)[0] == '*';
         if (!gone)
             return anchor;
     }

@@ -66,6 +66,10 @@ private slots:
     void otherWriterCutOffIsCaughtAtPost();
     void tornAppend_data();
     void tornAppend();
+    void countBehindTheRecords_data();
+    void countBehindTheRecords();
+    void damagedHeaderLengthRefused_data();
+    void damagedHeaderLengthRefused();
     void memoBlocksPastNextFree_data();
     void memoBlocksPastNextFree();
 };
@@ -130,14 +134,14 @@ void TestTableCrashRecovery::otherWriterCutOffIsCaughtAtPost() {
 }
 
 void TestTableCrashRecovery::tornAppend_data() {
-    QTest::addColumn<int>("extraBytes");   // written where the fourth record begins; -1: whole
+    QTest::addColumn<int>("extraBytes");   // written where the fourth record begins
     QTest::addColumn<bool>("headerAhead"); // the header already counts the fourth record
     QTest::newRow("one byte") << 1 << false;
     QTest::newRow("part of a record") << 17 << false;
-    QTest::newRow("whole record, count not written") << -1 << false;
     QTest::newRow("part of a record, counted") << 17 << true;
 }
 
+// Only the part of a record is cut: the complete cards stay, and the count follows the size.
 void TestTableCrashRecovery::tornAppend() {
     QFETCH(int, extraBytes);
     QFETCH(bool, headerAhead);
@@ -148,10 +152,7 @@ void TestTableCrashRecovery::tornAppend() {
     QCOMPARE(b.size(), end + 1);
     QByteArray rec(recordLength(b), ' ');
     rec.replace(1, 5, "Aaron");
-    if (extraBytes < 0)
-        b = b.left(end) + rec + '\x1A';
-    else
-        b = b.left(end) + rec.left(extraBytes);
+    b = b.left(end) + rec.left(extraBytes);
     if (headerAhead)
         setHeaderCount(b, 4);
     writeAll(path, b);
@@ -169,6 +170,81 @@ void TestTableCrashRecovery::tornAppend() {
     t.close();
     t.open(path);
     QCOMPARE(shownNames(t), (QStringList{"Abel", "Bernard", "Colin", "Dupont"}));
+}
+
+void TestTableCrashRecovery::countBehindTheRecords_data() {
+    QTest::addColumn<int>("count"); // what the header says of the three complete records
+    QTest::addColumn<bool>("tornTail");
+    QTest::newRow("count 0") << 0 << false;
+    QTest::newRow("count 1") << 1 << false;
+    QTest::newRow("count 2, torn fourth record") << 2 << true;
+}
+
+// A count written late (another writer) or damaged: every complete card is read, and none is
+// cut. The header is put right by our first write.
+void TestTableCrashRecovery::countBehindTheRecords() {
+    QFETCH(int, count);
+    QFETCH(bool, tornTail);
+    QTemporaryDir dir;
+    const std::string path = makeTable(dir);
+    QByteArray b = readAll(path);
+    const int end = headerLength(b) + 3 * recordLength(b);
+    setHeaderCount(b, quint32(count));
+    if (tornTail)
+        b = b.left(end) + QByteArray(9, 'x');
+    writeAll(path, b);
+
+    Table t;
+    t.open(path);
+    QCOMPARE(t.physicalRecordCount(), 3u);
+    QCOMPARE(shownNames(t), (QStringList{"Bernard", "Colin", "Dupont"}));
+    QByteArray after = readAll(path);
+    QCOMPARE(after.size(), end + 1);
+    QCOMPARE(after.left(end), b.left(end).replace(4, 4, after.mid(4, 4)));
+    addCard(t, "Abel", "Patients");
+    t.close();
+    after = readAll(path);
+    QCOMPARE(headerCount(after), 4u);
+    QCOMPARE(after.size(), end + recordLength(b) + 1);
+    t.open(path);
+    QCOMPARE(shownNames(t), (QStringList{"Abel", "Bernard", "Colin", "Dupont"}));
+}
+
+void TestTableCrashRecovery::damagedHeaderLengthRefused_data() {
+    QTest::addColumn<int>("delta"); // added to the header length
+    QTest::newRow("one byte more") << 1;
+    QTest::newRow("one descriptor more") << 32;
+    QTest::newRow("high byte changed") << 256;
+}
+
+// A header length past the end of the field list would shift every record; refused, and no byte
+// of the files is changed.
+void TestTableCrashRecovery::damagedHeaderLengthRefused() {
+    QFETCH(int, delta);
+    QTemporaryDir dir;
+    const std::string path = makeTable(dir);
+    {
+        Table t;
+        t.open(path);
+        for (int i = 0; i < 10; ++i)
+            addCard(t, "Nom " + std::to_string(i), "Patients");
+    }
+    QByteArray b = readAll(path);
+    const int length = headerLength(b) + delta;
+    b[8] = char(length & 0xFF);
+    b[9] = char(length >> 8);
+    writeAll(path, b);
+    const QByteArray mdx = readAll(dir.filePath("vorandel.mdx").toStdString());
+    Table t;
+    try {
+        t.open(path);
+        QFAIL("opened a table whose header length is damaged");
+    } catch (const vorandel::Error& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("ne correspond pas aux descripteurs"),
+                 e.what());
+    }
+    QCOMPARE(readAll(path), b);
+    QCOMPARE(readAll(dir.filePath("vorandel.mdx").toStdString()), mdx);
 }
 
 void TestTableCrashRecovery::memoBlocksPastNextFree_data() {

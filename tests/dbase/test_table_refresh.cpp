@@ -15,6 +15,8 @@ private slots:
     void emptyTable();
     void editDoesNotUndeleteOtherWritersDelete();
     void emptyRefusedWhileOpenElsewhere();
+    void cutShortByAnotherProgram_data();
+    void cutShortByAnotherProgram();
 };
 
 void TestTableRefresh::refreshEndsPendingRecord() {
@@ -165,6 +167,57 @@ void TestTableRefresh::editDoesNotUndeleteOtherWritersDelete() {
     t.open(path);
     QCOMPARE(visibleNames(t),
              (std::vector<std::string>{"Aubert", "Bernard", "Dupont", "Etienne", "Fabre"}));
+}
+
+void TestTableRefresh::cutShortByAnotherProgram_data() {
+    QTest::addColumn<QString>("read"); // what the program does next
+    QTest::newRow("grid cell") << "valueAt";
+    QTest::newRow("current card") << "value";
+    QTest::newRow("edit") << "edit";
+    QTest::newRow("tab switch") << "filter";
+}
+
+// An older, shorter copy written over the open table (as cp does: truncate, then write): the
+// next read of a record that is gone gives the engine's error instead of a bus error, and a
+// refresh shows what the file now holds.
+void TestTableRefresh::cutShortByAnotherProgram() {
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    Table::create(path, smallFields());
+    Table t;
+    t.open(path);
+    addCard(t, "Ancien", "Patients");
+    addCard(t, "Autre", "Divers");
+    const QByteArray older = readAll(path);
+    for (int i = 0; i < 300; ++i) // far past the first pages of the mapping
+        addCard(t, "Zoe " + std::to_string(1000 + i), i % 2 ? "Patients" : "Divers");
+    t.setFilter("TYPEADRESS ='Divers'");
+    t.setFiltered(true);
+    t.setFilter("TYPEADRESS ='Patients'"); // both categories are now cached
+    t.last();
+    QCOMPARE(t.value("NOMADRESS"), std::string("Zoe 1299"));
+    writeAll(path, older);
+    try {
+        if (read == "valueAt")
+            (void)t.valueAt(t.visibleCount() - 1, 0);
+        else if (read == "value")
+            (void)t.value("NOMADRESS");
+        else if (read == "edit")
+            t.edit();
+        else {
+            t.setFilter("TYPEADRESS ='Divers'");
+            t.last();
+            (void)t.value("NOMADRESS");
+        }
+        QFAIL("read a record the file no longer holds");
+    } catch (const vorandel::Error& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("a été raccourcie par un autre programme"),
+                 e.what());
+    }
+    t.refresh();
+    t.setFiltered(false);
+    QCOMPARE(visibleNames(t), (std::vector<std::string>{"Ancien", "Autre"}));
 }
 
 QTEST_GUILESS_MAIN(TestTableRefresh)

@@ -4,6 +4,9 @@
 #include "dbase/table.h"
 #include "test_support.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace vorandel::dbase;
 using namespace testsupport;
 
@@ -15,6 +18,7 @@ private slots:
     void memoPointersWithZerosOrBlanks();
     void readOnlyTable();
     void refreshAfterForeignAppend();
+    void postOnFullDisk();
 };
 
 void TestTableWrites::tdbfTableEditedAndReopened() {
@@ -158,6 +162,63 @@ void TestTableWrites::refreshAfterForeignAppend() {
     MdxIndex mdx;
     mdx.open(dir.filePath("vorandel.mdx").toStdString(), 0x58, "NOMADRESS", 20);
     QCOMPARE(mdx.walk(), (std::vector<std::uint32_t>{4, 2, 3, 1}));
+}
+
+namespace {
+
+// While alive, files of this process cannot grow past `bytes`: appends fail as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = old_;
+        l.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+// A new card that does not fit on the disk: the error is shown, the files are as before (the
+// interrupted-write byte clear again), and the card can be posted once there is room.
+void TestTableWrites::postOnFullDisk() {
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    Table::create(path, smallFields());
+    Table t;
+    t.open(path);
+    addCard(t, "Martin", "Patients");
+    addCard(t, "Bernard", "Patients");
+    const QByteArray before = readAll(path);
+    t.insert();
+    t.setValue("NOMADRESS", "Colin");
+    {
+        FileSizeLimit full(rlim_t(before.size()));
+        try {
+            t.post();
+            QFAIL("posted past the disk's end");
+        } catch (const vorandel::Error& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains("taille de fichier maximale atteinte"),
+                     e.what());
+        }
+    }
+    QCOMPARE(readAll(path), before); // byte 14 included
+    QCOMPARE(t.state(), TableState::Insert);
+    t.post();
+    QCOMPARE(visibleNames(t), (std::vector<std::string>{"Bernard", "Colin", "Martin"}));
+    t.close();
+    MdxIndex mdx;
+    mdx.open(dir.filePath("vorandel.mdx").toStdString(), 0x58, "NOMADRESS", 20);
+    QCOMPARE(mdx.quickCheck(3), std::string());
 }
 
 QTEST_GUILESS_MAIN(TestTableWrites)
