@@ -1,0 +1,22 @@
+#include "reference/report_engine_connection.h"
+
+#include "dbase/error.h"
+
+#include <QPrinterInfo>
+
+namespace vorandel::reference {
+
+bool EngineReportRunner::hasPrinter() const {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void runReferenceReport(ReferenceReport& report, ReportDestination destination, QWidget* parent) {
+    Q_UNUSED(destination);
+    Q_UNUSED(parent);
+    // Not connected to the band report engine yet: leave the window at rest for the next try.
+    while (report.nextRow()) {
+    }
+    throw Error("L'impression des tables n'est pas encore disponible");
+}
+
+} // namespace vorandel::reference
