@@ -14,10 +14,7 @@ namespace vorandel::reference {
 
 BuiltInTableWindow::BuiltInTableWindow(const BuiltInWindowSpec& spec, platform::Seams& seams,
                                        QWidget* parent)
-    : ReferenceWindow(
-          QString::fromUtf8(spec.caption), spec.size,
-          {QStringLiteral("Copier"), QStringLiteral("Enregistrer"), QStringLiteral("Imprimer")},
-          parent),
+    : ReferenceWindow(QString::fromUtf8(spec.caption), tableShape(spec.size), parent),
       StringGrid1(new StringGrid), spec_(spec), seams_(seams) {
     if (spec.smallFont) {
         QFont small = font();

@@ -11,27 +11,24 @@
 
 namespace vorandel::reference {
 
-namespace {
-
-struct ShapeGeometry {
-    QSize client;
-    QRect panel;
-    QSize content;
-    int firstButtonY;
-};
-
-ShapeGeometry geometryOf(ReferenceWindow::Size size) {
-    if (size == ReferenceWindow::Size::Small)
-        return {QSize(512, 248), QRect(96, 9, 407, 229), QSize(398, 220), 80};
-    return {QSize(632, 283), QRect(96, 9, 526, 264), QSize(518, 256), 88};
+WindowShape ReferenceWindow::tableShape(Size size) {
+    const bool small = size == Size::Small;
+    const int y = small ? 80 : 88;
+    WindowShape shape;
+    shape.client = small ? QSize(512, 248) : QSize(632, 283);
+    shape.panel = small ? QRect(96, 9, 407, 229) : QRect(96, 9, 526, 264);
+    shape.content = small ? QRect(4, 4, 398, 220) : QRect(4, 4, 518, 256);
+    shape.buttons = {{QStringLiteral("Copier"), QPoint(8, y)},
+                     {QStringLiteral("Enregistrer"), QPoint(8, y + 28)},
+                     {QStringLiteral("Imprimer"), QPoint(8, y + 56)}};
+    return shape;
 }
 
-} // namespace
-
-ReferenceWindow::ReferenceWindow(const QString& caption, Size size,
-                                 const QStringList& buttonCaptions, QWidget* parent)
-    : QDialog(parent), Image1(new ClickablePicture(documentFolderPicture(48), this)),
-      Panel1(new QFrame(this)), size_(size) {
+ReferenceWindow::ReferenceWindow(const QString& caption, const WindowShape& shape, QWidget* parent)
+    : QDialog(parent),
+      Image1(new ClickablePicture(
+          shape.picture.isNull() ? documentFolderPicture(48) : shape.picture, this)),
+      Panel1(new QFrame(this)), contentRect_(shape.content) {
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -39,21 +36,18 @@ ReferenceWindow::ReferenceWindow(const QString& caption, Size size,
     font.setPointSize(8);
     setFont(font);
 
-    const ShapeGeometry g = geometryOf(size);
-    setFixedSize(g.client);
+    setFixedSize(shape.client);
     Image1->move(16, 16);
     connect(Image1, &ClickablePicture::clicked, this, &ReferenceWindow::Image1Click);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
-    Panel1->setGeometry(g.panel);
+    Panel1->setGeometry(shape.panel);
 
-    int y = g.firstButtonY;
-    for (const QString& text : buttonCaptions) {
-        auto* button = new QPushButton(text, this);
+    for (const WindowShape::Button& b : shape.buttons) {
+        auto* button = new QPushButton(b.caption, this);
         button->setAutoDefault(false);
         button->setDefault(false);
-        button->setGeometry(8, y, 81, 25);
-        y += 28;
+        button->setGeometry(QRect(b.place, QSize(81, 25)));
         if (!buttons.isEmpty())
             setTabOrder(buttons.last(), button);
         buttons << button;
@@ -66,7 +60,7 @@ ReferenceWindow::ReferenceWindow(const QString& caption, Size size,
 void ReferenceWindow::setPanelContent(QWidget* content) {
     content_ = content;
     content->setParent(Panel1);
-    content->setGeometry(QRect(QPoint(4, 4), geometryOf(size_).content));
+    content->setGeometry(contentRect_);
     if (!buttons.isEmpty())
         setTabOrder(content, buttons.first());
     content->setFocus();

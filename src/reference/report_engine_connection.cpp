@@ -11,11 +11,10 @@ bool EngineReportRunner::hasPrinter() const {
 }
 
 void runReferenceReport(ReferenceReport& report, ReportDestination destination, QWidget* parent) {
+    Q_UNUSED(report);
     Q_UNUSED(destination);
     Q_UNUSED(parent);
-    // Not connected to the band report engine yet: leave the window at rest for the next try.
-    while (report.nextRow()) {
-    }
+    // To be connected to the band report engine (src/output/report).
     throw Error("L'impression des tables n'est pas encore disponible");
 }
 
