@@ -16,6 +16,12 @@ struct AppWindows {
     QDialog* postalCodePick = nullptr; // TCodeBisForm
     QDialog* professionPick = nullptr; // TProfessionForm
     QDialog* nationPick = nullptr;     // TNationForm
+    QDialog* departements = nullptr;   // TDepartementForm
+    QDialog* regions = nullptr;        // TRegionForm
+    QDialog* pays = nullptr;           // TPaysForm
+    QDialog* telephones = nullptr;     // TTelephoneForm
+    QDialog* scolaires = nullptr;      // TScolaireForm
+    QDialog* fuseaux = nullptr;        // TFuseauForm
 };
 
 } // namespace vorandel

@@ -157,15 +157,24 @@ void TForm3::buildMenus() {
             [this] { PageControl1Change(); });
 
     QMenu* annexes = bar->addMenu(QStringLiteral("Annexes"));
+    const auto reference = [this](QDialog* AppWindows::*member) {
+        return [this, member] {
+            if (windows_ && windows_->*member)
+                (windows_->*member)->exec();
+        };
+    };
     addItem(annexes, QStringLiteral(" Villes"), QString(), none);
-    addItem(annexes, utf8(" Départements    "), QString(), none);
-    addItem(annexes, utf8(" Régions"), QString(), none);
-    addItem(annexes, QStringLiteral(" Pays"), QString(), none);
+    addItem(annexes, utf8(" Départements    "), QString(), reference(&AppWindows::departements));
+    addItem(annexes, utf8(" Régions"), QString(), reference(&AppWindows::regions));
+    addItem(annexes, QStringLiteral(" Pays"), QString(), reference(&AppWindows::pays));
     annexes->addSeparator();
-    addItem(annexes, utf8(" Zones téléphoniques     "), QString(), none);
-    addItem(annexes, QStringLiteral(" Zones scolaires   "), QString(), none);
+    addItem(annexes, utf8(" Zones téléphoniques     "), QString(),
+            reference(&AppWindows::telephones));
+    addItem(annexes, QStringLiteral(" Zones scolaires   "), QString(),
+            reference(&AppWindows::scolaires));
     annexes->addSeparator();
-    addItem(annexes, QStringLiteral(" Fuseaux horaires"), QString(), none);
+    addItem(annexes, QStringLiteral(" Fuseaux horaires"), QString(),
+            reference(&AppWindows::fuseaux));
 
     QMenu* help = bar->addMenu(QStringLiteral("Aide"));
     addItem(help, QStringLiteral(" Index"), QString(), [this] { Index1Click(); });

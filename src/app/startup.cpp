@@ -8,6 +8,8 @@
 #include "cardtable/card_table.h"
 #include "platform/application.h"
 #include "platform/seams.h"
+#include "reference/reference_windows.h"
+#include "reference/report_engine_connection.h"
 
 #include <QDir>
 
@@ -53,13 +55,30 @@ int runApplication(int argc, char** argv) {
 
     // The others, children of the main window, in their fixed order. Places of windows that
     // are not built yet are kept in the comments.
-    // time zones reference window
     using namespace cards;
+    using namespace reference;
+    EngineReportRunner reports(&mainWindow);
+    TFuseauForm fuseaux(seams, &mainWindow);
     TForm5 search(table, seams, &mainWindow);
     // system information window
     TForm6 modifyCard(table, seams, &mainWindow);
     TForm1 newCard(table, seams, &mainWindow);
-    // card viewer; reference windows, report templates, about box
+    // card viewer
+    TTelephoneForm telephones(seams, &mainWindow);
+    // cities reference window
+    TDepartementForm departements(seams, &mainWindow);
+    TRegionForm regions(seams, &mainWindow);
+    TScolaireForm scolaires(seams, &mainWindow);
+    TQuickReportScolaire scolairesReport(scolaires, reports);
+    TQuickReportTelephone telephonesReport(telephones, reports);
+    // about box
+    TPaysForm pays(seams, &mainWindow);
+    TQuickReportPays paysReport(pays, reports);
+    // list, card and detailed list reports
+    TQuickReportDepartements departementsReport(departements, reports);
+    TQuickReportRegions regionsReport(regions, reports);
+    TQuickReportFuseaux fuseauxReport(fuseaux, reports);
+    // cities report, label sheet, system information report
     TVilleBisForm cityPick(table, seams, &mainWindow);
     TMedecinForm doctorPick(table, seams, &mainWindow);
     TCodeBisForm postalCodePick(table, seams, &mainWindow);
@@ -76,6 +95,12 @@ int runApplication(int argc, char** argv) {
     windows.postalCodePick = &postalCodePick;
     windows.professionPick = &professionPick;
     windows.nationPick = &nationPick;
+    windows.departements = &departements;
+    windows.regions = &regions;
+    windows.pays = &pays;
+    windows.telephones = &telephones;
+    windows.scolaires = &scolaires;
+    windows.fuseaux = &fuseaux;
     mainWindow.setWindows(&windows);
 
     // 5-6. The splash window is closed and released here.

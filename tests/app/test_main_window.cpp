@@ -127,6 +127,7 @@ private slots:
     void fixedSelectionReplacesTheOneBefore();
     void resetListsEveryCategory();
     void pickListsOnlyOnPatients();
+    void annexesShowTheReferenceWindows();
     void deleteAsksThenMarks();
     void deleteOnEmptyList();
     void gridDeleteKey();
@@ -311,6 +312,27 @@ void MainWindowTest::pickListsOnlyOnPatients() {
     QCOMPARE(h.cityPick.shown, 1);
     QCOMPARE(h.professionPick.shown, 0);
     QCOMPARE(h.table.filter(), filter);
+}
+
+void MainWindowTest::annexesShowTheReferenceWindows() {
+    Harness h(practice());
+    StubDialog shown[6];
+    QDialog* AppWindows::*const members[6] = {&AppWindows::departements, &AppWindows::regions,
+                                              &AppWindows::pays,         &AppWindows::telephones,
+                                              &AppWindows::scolaires,    &AppWindows::fuseaux};
+    for (int i = 0; i < 6; ++i)
+        h.windows.*members[i] = &shown[i];
+    const char* const captions[6] = {
+        " Départements    ",   " Régions",         " Pays", " Zones téléphoniques     ",
+        " Zones scolaires   ", " Fuseaux horaires"};
+    for (int i = 0; i < 6; ++i) {
+        h.trigger(captions[i]);
+        for (int j = 0; j < 6; ++j)
+            QCOMPARE(shown[j].shown, j <= i ? 1 : 0);
+    }
+    h.clickTab(3); // on any tab
+    h.trigger(" Pays");
+    QCOMPARE(shown[2].shown, 2);
 }
 
 void MainWindowTest::deleteAsksThenMarks() {
