@@ -145,6 +145,8 @@ void InstallTest::installedTree() {
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
             expected
                 << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId);
+    if (QFile::exists(VORANDEL_SOURCE_DIR "/data/vorandel.db"))
+        expected << "usr/share/vorandel/vorandel.db";
     expected.sort();
 
     QStringList files;
@@ -226,10 +228,10 @@ void InstallTest::answersWithoutDisplay_data() {
     QTest::addColumn<QString>("answer");
     QTest::newRow("vorandel --version") << "vorandel"
                                         << "--version"
-                                        << "vorandel 2.0\n";
+                                        << "vorandel " VORANDEL_VERSION "\n";
     QTest::newRow("vorandel -v") << "vorandel"
                                  << "-v"
-                                 << "vorandel 2.0\n";
+                                 << "vorandel " VORANDEL_VERSION "\n";
     QTest::newRow("vorandel --help") << "vorandel"
                                      << "--help"
                                      << "Utilisation : vorandel";
@@ -238,7 +240,7 @@ void InstallTest::answersWithoutDisplay_data() {
                                  << "--data-dir DOSSIER";
     QTest::newRow("admin --version") << "vorandel-admin"
                                      << "--version"
-                                     << "vorandel-admin 2.0\n";
+                                     << "vorandel-admin " VORANDEL_VERSION "\n";
     QTest::newRow("admin --help") << "vorandel-admin"
                                   << "--help"
                                   << "init [DOSSIER]";
