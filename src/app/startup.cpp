@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_windows.h"
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "cards/card_dialog.h"
 #include "cards/pick_list_dialogs.h"
@@ -29,7 +30,10 @@ const char* const hintStyle = "QToolTip { border: 1px solid rgb(255, 128, 0); co
 int runApplication(int argc, char** argv) {
     // 1. Initialise the application.
     platform::Application app(argc, argv);
+    if (const auto exitCode = checkCommandLine(app.arguments()))
+        return *exitCode;
     app.setApplicationName(QStringLiteral("Vorandel"));
+    app.setDesktopFileName(QStringLiteral("fr.vorandel.Vorandel"));
     app.installFrenchTranslations();
 
     platform::MessageBoxPrompts prompts;

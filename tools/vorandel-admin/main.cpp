@@ -1,17 +1,32 @@
-// vorandel-admin: create, fill, dump, check and reindex a card table from the command line.
+// vorandel-admin: prepare, create, fill, dump, check and reindex a card table from the command
+// line. Exit codes: 0 done, 1 failed (or the checked table is inconsistent), 2 wrong call.
 
 #include "admin_commands.h"
 #include "dbase/error.h"
+#include "init_command.h"
+#include "platform/data_folder.h"
+#include "platform/installed_data.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* kUsage =
-    "Utilisation : vorandel-admin COMMANDE DOSSIER [N]\n"
+    "Utilisation : vorandel-admin COMMANDE [DOSSIER] [N]\n"
+    "              vorandel-admin --help | --version\n"
     "\n"
     "Commandes :\n"
+    "  init [DOSSIER]    prépare le dossier de données s'il n'existe pas : le crée avec une\n"
+    "                    table de fiches vide et la page d'aide ; un dossier qui existe déjà\n"
+    "                    n'est jamais modifié (par défaut VORANDEL_DATA_DIR, sinon ~/Vorandel)\n"
     "  create DOSSIER    crée une table de fiches vide (vorandel.dbf, .dbt et .mdx)\n"
     "  demo DOSSIER N    crée une table de N fiches de démonstration\n"
     "  dump DOSSIER      écrit les fiches visibles dans l'ordre de l'index, une par ligne,\n"
@@ -21,47 +36,119 @@ constexpr const char* kUsage =
     "  reindex DOSSIER   reconstruit l'index\n"
     "\n"
     "DOSSIER est le dossier de vorandel.dbf ; dump, check et reindex acceptent aussi le\n"
-    "chemin d'un fichier .dbf.\n";
+    "chemin d'un fichier .dbf.\n"
+    "\n"
+    "Options :\n"
+    "  -h, --help        affiche cette aide\n"
+    "  -v, --version     affiche la version\n"
+    "\n"
+    "Code de sortie : 0 réussite, 1 échec ou table incohérente, 2 appel incorrect.\n";
 
-int usage(const std::string& problem) {
-    if (!problem.empty())
-        std::cerr << "vorandel-admin : " << problem << "\n\n";
-    std::cerr << kUsage;
+// The usage line of each command, shown when it is called wrongly.
+std::string commandUsage(const std::string& command) {
+    static const std::vector<std::pair<std::string, std::string>> lines = {
+        {"init", "init [DOSSIER]"}, {"create", "create DOSSIER"}, {"demo", "demo DOSSIER N"},
+        {"dump", "dump DOSSIER"},   {"check", "check DOSSIER"},   {"reindex", "reindex DOSSIER"},
+    };
+    for (const auto& [name, line] : lines)
+        if (name == command)
+            return "Utilisation : vorandel-admin " + line + "\n";
+    return {};
+}
+
+int usage(const std::string& problem, const std::string& command = {}) {
+    std::cerr << "vorandel-admin : " << problem << "\n\n";
+    const std::string line = commandUsage(command);
+    if (line.empty())
+        std::cerr << kUsage;
+    else
+        std::cerr << line << "Essayez « vorandel-admin --help » pour en savoir plus.\n";
     return 2;
+}
+
+std::string local(const QString& s) {
+    return QFile::encodeName(s).toStdString();
+}
+
+// The folder the program itself would use: VORANDEL_DATA_DIR, else ~/Vorandel.
+std::string defaultDataFolder() {
+    using vorandel::platform::DataFolder;
+    const QString env = QProcessEnvironment::systemEnvironment().value("VORANDEL_DATA_DIR");
+    return local(DataFolder::resolve({}, env, QDir::homePath()).path());
+}
+
+int run(const std::string& command, const std::vector<std::string>& args) {
+    using namespace vorandel::admin;
+    if (command == "init") {
+        if (args.size() > 1)
+            return usage("trop d'arguments pour la commande init", command);
+        const std::string help = local(vorandel::platform::installedDataFile("Vorandel.html"));
+        return initCommand(args.empty() ? defaultDataFolder() : args[0], help, std::cout);
+    }
+    if (commandUsage(command).empty())
+        return usage("commande inconnue : « " + command + " »");
+    if (args.empty())
+        return usage("dossier manquant", command);
+    const std::string& target = args[0];
+    if (command == "demo") {
+        if (args.size() != 2)
+            return usage("la commande demo attend un dossier et un nombre de fiches", command);
+        const std::string& n = args[1];
+        if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos)
+            return usage("nombre de fiches invalide : « " + n + " »", command);
+        return demoCommand(target, std::stoull(n), std::cout);
+    }
+    if (args.size() != 1)
+        return usage("trop d'arguments pour la commande " + command, command);
+    if (command == "create")
+        return createCommand(target, std::cout);
+    if (command == "dump")
+        return dumpCommand(target, std::cout);
+    if (command == "check")
+        return checkCommand(target, std::cout);
+    return reindexCommand(target, std::cout);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    using namespace vorandel::admin;
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    // The application object only tells where the program is installed; no window system.
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    // After the command everything is its argument: a folder may begin with "-".
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help({"h", "help"}, "affiche cette aide");
+    const QCommandLineOption version({"v", "version"}, "affiche la version");
+    parser.addOption(help);
+    parser.addOption(version);
+    if (!parser.parse(app.arguments())) {
+        const QStringList unknown = parser.unknownOptionNames();
+        const QString name = unknown.isEmpty() ? QString() : unknown.first();
+        return usage("option inconnue : « " + local((name.size() == 1 ? "-" : "--") + name) + " »");
+    }
+    if (parser.isSet(help)) {
         std::cout << kUsage;
         return 0;
     }
-    if (argc < 3)
-        return usage(argc < 2 ? "commande manquante" : "dossier manquant");
-    const std::string command = argv[1];
-    const std::string target = argv[2];
-    try {
-        if (command == "demo") {
-            if (argc != 4)
-                return usage("la commande demo attend un dossier et un nombre de fiches");
-            const std::string n = argv[3];
-            if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos)
-                return usage("nombre de fiches invalide : « " + n + " »");
-            return demoCommand(target, std::stoull(n), std::cout);
+    if (parser.isSet(version)) {
+        std::cout << "vorandel-admin " << VORANDEL_VERSION << "\n";
+        return 0;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usage("commande manquante");
+    const std::string command = local(positional.first());
+    std::vector<std::string> args;
+    for (qsizetype i = 1; i < positional.size(); ++i)
+        args.push_back(local(positional.at(i)));
+    // "COMMAND --help" asks for that command's usage.
+    for (const std::string& a : args)
+        if ((a == "--help" || a == "-h") && !commandUsage(command).empty()) {
+            std::cout << commandUsage(command);
+            return 0;
         }
-        if (argc != 3)
-            return usage("trop d'arguments pour la commande " + command);
-        if (command == "create")
-            return createCommand(target, std::cout);
-        if (command == "dump")
-            return dumpCommand(target, std::cout);
-        if (command == "check")
-            return checkCommand(target, std::cout);
-        if (command == "reindex")
-            return reindexCommand(target, std::cout);
-        return usage("commande inconnue : « " + command + " »");
+    try {
+        return run(command, args);
     } catch (const vorandel::Error& e) {
         std::cerr << "vorandel-admin : " << e.what() << "\n";
         return 1;

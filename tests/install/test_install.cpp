@@ -1,0 +1,394 @@
+// The build folder installed into a staging root, as a package would lay it out: the file tree,
+// the desktop files as Debian's validators see them, the two programs' command lines (without a
+// display where packaging tools call them), and the first-start step vorandel-admin init.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+
+namespace {
+
+const QString appId = QStringLiteral("fr.vorandel.Vorandel");
+
+struct Run {
+    int exitCode = -1; // -1: did not start, crashed or hung
+    QByteArray out;
+    QByteArray err;
+    QString describe() const {
+        return QStringLiteral("exit %1\nstdout: %2\nstderr: %3")
+            .arg(exitCode)
+            .arg(QString::fromUtf8(out.left(3000)), QString::fromUtf8(err.left(3000)));
+    }
+};
+
+// Runs a program with the test's environment changed by `set` (an empty value removes the name).
+Run run(const QString& program, const QStringList& args,
+        const std::map<QString, QString>& set = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : set) {
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    Run r;
+    if (!p.waitForStarted(10000)) {
+        r.err = p.errorString().toUtf8();
+        return r;
+    }
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        r.err = "time limit\n";
+    } else if (p.exitStatus() == QProcess::NormalExit) {
+        r.exitCode = p.exitCode();
+    }
+    r.out = p.readAllStandardOutput();
+    r.err += p.readAllStandardError();
+    return r;
+}
+
+const std::map<QString, QString> noDisplay = {
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every entry under `root` (files, folders, links, hidden ones too) with the bytes of the files.
+std::map<QString, QByteArray> snapshot(const QString& root) {
+    std::map<QString, QByteArray> s;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        const QString name = QDir(root).relativeFilePath(path);
+        if (info.isSymLink())
+            s[name] = "-> " + info.symLinkTarget().toUtf8();
+        else
+            s[name] = info.isDir() ? QByteArray("<dir>") : readAll(path);
+    }
+    return s;
+}
+
+// The value of a key of the [Desktop Entry] group.
+QString desktopValue(const QByteArray& entry, const QString& key) {
+    const QRegularExpression line(QStringLiteral("^%1=(.*)$").arg(QRegularExpression::escape(key)),
+                                  QRegularExpression::MultilineOption);
+    return line.match(QString::fromUtf8(entry)).captured(1);
+}
+
+} // namespace
+
+class InstallTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void installedTree();
+    void validators_data();
+    void validators();
+    void desktopFilesAgree();
+    void iconSizes();
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
+    void wrongCalls_data();
+    void wrongCalls();
+    void initMakesAMissingFolder();
+    void initLeavesWhatExists_data();
+    void initLeavesWhatExists();
+    void initFindsTheProgramsFolder_data();
+    void initFindsTheProgramsFolder();
+    void initWithoutInstalledHelpPage();
+
+private:
+    QString installed(const QString& path) const { return root_.filePath("usr/" + path); }
+    QString vorandel() const { return installed("bin/vorandel"); }
+    QString admin() const { return installed("bin/vorandel-admin"); }
+
+    QTemporaryDir root_;
+};
+
+void InstallTest::initTestCase() {
+    QVERIFY(root_.isValid());
+    const Run r =
+        run(QStringLiteral(VORANDEL_CMAKE), {"--install", VORANDEL_BUILD_DIR, "--prefix", "/usr"},
+            {{"DESTDIR", root_.path()}});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+}
+
+void InstallTest::installedTree() {
+    QStringList expected = {
+        "usr/bin/vorandel",
+        "usr/bin/vorandel-admin",
+        "usr/share/applications/" + appId + ".desktop",
+        "usr/share/icons/hicolor/scalable/apps/" + appId + ".svg",
+        "usr/share/man/man1/vorandel-admin.1.gz",
+        "usr/share/man/man1/vorandel.1.gz",
+        "usr/share/metainfo/" + appId + ".metainfo.xml",
+        "usr/share/vorandel/Vorandel.html",
+    };
+    if (VORANDEL_PNG_ICONS)
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            expected
+                << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId);
+    if (QFile::exists(VORANDEL_SOURCE_DIR "/data/vorandel.db"))
+        expected << "usr/share/vorandel/vorandel.db";
+    expected.sort();
+
+    QStringList files;
+    QDirIterator it(root_.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root_.path()).relativeFilePath(it.next());
+    files.sort();
+    QCOMPARE(files, expected);
+
+    QVERIFY(QFileInfo(vorandel()).isExecutable());
+    QVERIFY(QFileInfo(admin()).isExecutable());
+    QCOMPARE(readAll(installed("share/vorandel/Vorandel.html")),
+             readAll(VORANDEL_SOURCE_DIR "/data/Vorandel.html"));
+    // Manual pages are gzip files (magic 1f 8b).
+    QVERIFY(readAll(installed("share/man/man1/vorandel-admin.1.gz")).startsWith("\x1f\x8b"));
+}
+
+void InstallTest::validators_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("desktop-file-validate")
+        << VORANDEL_DESKTOP_FILE_VALIDATE
+        << QStringList{installed("share/applications/" + appId + ".desktop")};
+    QTest::newRow("appstreamcli") << VORANDEL_APPSTREAMCLI
+                                  << QStringList{
+                                         "validate", "--no-net",
+                                         installed("share/metainfo/" + appId + ".metainfo.xml")};
+}
+
+void InstallTest::validators() {
+    QFETCH(QString, tool);
+    QFETCH(QStringList, args);
+    if (tool.isEmpty())
+        QSKIP("validator not installed (scripts/setup installs it)");
+    const Run r = run(tool, args);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+    // Hints and pedantic remarks pass; warnings and errors do not.
+    for (const QByteArray& marker :
+         {QByteArray("error:"), QByteArray("warning:"), QByteArray("\nE: "), QByteArray("\nW: ")})
+        QVERIFY2(!("\n" + r.out + r.err).contains(marker), qPrintable(r.describe()));
+}
+
+void InstallTest::desktopFilesAgree() {
+    const QByteArray entry = readAll(installed("share/applications/" + appId + ".desktop"));
+    QCOMPARE(desktopValue(entry, "Icon"), appId);
+    QCOMPARE(desktopValue(entry, "TryExec"), QString("vorandel"));
+    // The first start prepares the data folder, then the program runs whatever came of it.
+    QCOMPARE(desktopValue(entry, "Exec"), QString("sh -c \"vorandel-admin init; exec vorandel\""));
+    QVERIFY(desktopValue(entry, "Categories").split(';').contains("MedicalSoftware"));
+    QVERIFY(!desktopValue(entry, "Comment").isEmpty());
+
+    const QString info =
+        QString::fromUtf8(readAll(installed("share/metainfo/" + appId + ".metainfo.xml")));
+    QVERIFY(info.contains("<id>" + appId + "</id>"));
+    QVERIFY(info.contains("<launchable type=\"desktop-id\">" + appId + ".desktop</launchable>"));
+    QVERIFY(info.contains("<content_rating"));
+    QVERIFY(info.contains("<screenshot type=\"default\">"));
+}
+
+void InstallTest::iconSizes() {
+    if (!VORANDEL_PNG_ICONS)
+        QSKIP("rsvg-convert missing: no PNG icons were made");
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QImage icon(installed(
+            QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId)));
+        QCOMPARE(icon.size(), QSize(size, size));
+        QVERIFY(icon.hasAlphaChannel());
+        // Drawn, not blank: some opaque pixel in the middle row.
+        bool drawn = false;
+        for (int x = 0; x < size; ++x)
+            drawn |= qAlpha(icon.pixel(x, size / 2)) == 255;
+        QVERIFY2(drawn, qPrintable(QString::number(size)));
+    }
+}
+
+void InstallTest::answersWithoutDisplay_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("vorandel --version") << "vorandel"
+                                        << "--version"
+                                        << "vorandel " VORANDEL_VERSION "\n";
+    QTest::newRow("vorandel -v") << "vorandel"
+                                 << "-v"
+                                 << "vorandel " VORANDEL_VERSION "\n";
+    QTest::newRow("vorandel --help") << "vorandel"
+                                     << "--help"
+                                     << "Utilisation : vorandel";
+    QTest::newRow("vorandel -h") << "vorandel"
+                                 << "-h"
+                                 << "--data-dir DOSSIER";
+    QTest::newRow("admin --version") << "vorandel-admin"
+                                     << "--version"
+                                     << "vorandel-admin " VORANDEL_VERSION "\n";
+    QTest::newRow("admin --help") << "vorandel-admin"
+                                  << "--help"
+                                  << "init [DOSSIER]";
+    QTest::newRow("admin exit codes") << "vorandel-admin"
+                                      << "-h"
+                                      << "2 appel incorrect";
+}
+
+void InstallTest::answersWithoutDisplay() {
+    QFETCH(QString, program);
+    QFETCH(QString, option);
+    QFETCH(QString, answer);
+    const Run r = run(installed("bin/" + program), {option}, noDisplay);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+    QVERIFY2(QString::fromUtf8(r.out).contains(answer), qPrintable(r.describe()));
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.describe()));
+}
+
+void InstallTest::wrongCalls_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    // The program checks its arguments once the window system has taken its own (offscreen here).
+    QTest::newRow("unknown option")
+        << "vorandel" << QStringList{"--nope"} << "vorandel : option inconnue : « --nope »";
+    QTest::newRow("stray argument")
+        << "vorandel" << QStringList{"fiches.dbf"} << "argument inattendu : « fiches.dbf »";
+    QTest::newRow("folder missing")
+        << "vorandel" << QStringList{"--data-dir"} << "il manque le dossier après --data-dir";
+    QTest::newRow("Qt's options are not wrong")
+        << "vorandel" << QStringList{"-platform", "offscreen", "--bad"} << "« --bad »";
+    QTest::newRow("admin unknown option")
+        << "vorandel-admin" << QStringList{"--nope"} << "option inconnue : « --nope »";
+    QTest::newRow("admin init with two folders")
+        << "vorandel-admin" << QStringList{"init", "a", "b"}
+        << "Utilisation : vorandel-admin init [DOSSIER]";
+    QTest::newRow("admin command usage") << "vorandel-admin" << QStringList{"demo", "x"}
+                                         << "Utilisation : vorandel-admin demo DOSSIER N";
+}
+
+void InstallTest::wrongCalls() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Run r = run(installed("bin/" + program), args);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(QString::fromUtf8(r.err).contains(message), qPrintable(r.describe()));
+    QVERIFY2(r.out.isEmpty(), qPrintable(r.describe()));
+}
+
+void InstallTest::initMakesAMissingFolder() {
+    QTemporaryDir home;
+    const QString folder = home.filePath("cabinet/Vorandel");
+    const Run r = run(admin(), {"init", folder});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+    QVERIFY(r.out.startsWith("Dossier de données créé : "));
+
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    QCOMPARE(names, (QStringList{"Vorandel.html", "vorandel.dbf", "vorandel.dbt", "vorandel.mdx"}));
+    QCOMPARE(readAll(folder + "/Vorandel.html"),
+             readAll(VORANDEL_SOURCE_DIR "/data/Vorandel.html"));
+    const Run check = run(admin(), {"check", folder});
+    QVERIFY2(check.exitCode == 0, qPrintable(check.describe()));
+    QVERIFY(check.out.contains("Table cohérente : 0 fiche"));
+    // Nothing else appeared beside it (the folder is made elsewhere, then moved in place).
+    QCOMPARE(QDir(home.filePath("cabinet"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Vorandel"});
+}
+
+void InstallTest::initLeavesWhatExists_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("empty folder") << "empty" << 0;
+    QTest::newRow("folder with its table") << "table" << 0;
+    QTest::newRow("folder with only the help page") << "help" << 0;
+    QTest::newRow("folder through a link") << "link" << 0;
+    QTest::newRow("a file") << "file" << 1;
+    QTest::newRow("a dangling link") << "dangling" << 1;
+}
+
+void InstallTest::initLeavesWhatExists() {
+    QFETCH(QString, kind);
+    QFETCH(int, exitCode);
+    QTemporaryDir home;
+    const QString target = home.filePath("Vorandel");
+    if (kind == "empty" || kind == "help") {
+        QVERIFY(QDir().mkdir(target));
+        if (kind == "help") {
+            QFile page(target + "/Vorandel.html");
+            QVERIFY(page.open(QIODevice::WriteOnly));
+            page.write("<p>page du cabinet</p>");
+        }
+    } else if (kind == "table") {
+        const Run demo = run(admin(), {"demo", target, "25"});
+        QVERIFY2(demo.exitCode == 0, qPrintable(demo.describe()));
+    } else if (kind == "link") {
+        QVERIFY(QDir().mkdir(home.filePath("ailleurs")));
+        QVERIFY(QFile::link(home.filePath("ailleurs"), target));
+    } else if (kind == "file") {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("pas un dossier");
+    } else {
+        QVERIFY(QFile::link(home.filePath("nulle-part"), target));
+    }
+    const auto before = snapshot(home.path());
+
+    const Run r = run(admin(), {"init", target});
+    QCOMPARE(r.exitCode, exitCode);
+    if (exitCode == 0)
+        QVERIFY2(r.out.contains("existe déjà : rien n'est changé"), qPrintable(r.describe()));
+    else
+        QVERIFY2(r.err.contains("n'est pas un dossier"), qPrintable(r.describe()));
+    QVERIFY(snapshot(home.path()) == before);
+}
+
+void InstallTest::initFindsTheProgramsFolder_data() {
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("home") << ""
+                          << "Vorandel";
+    QTest::newRow("VORANDEL_DATA_DIR") << "cartes/fiches"
+                                       << "cartes/fiches";
+}
+
+void InstallTest::initFindsTheProgramsFolder() {
+    QFETCH(QString, environment);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    const QString dataDir = environment.isEmpty() ? QString() : home.filePath(environment);
+    const Run r = run(admin(), {"init"}, {{"HOME", home.path()}, {"VORANDEL_DATA_DIR", dataDir}});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+    QVERIFY2(QFile::exists(home.filePath(expected + "/vorandel.dbf")), qPrintable(r.describe()));
+    QVERIFY(QFile::exists(home.filePath(expected + "/Vorandel.html")));
+}
+
+void InstallTest::initWithoutInstalledHelpPage() {
+    // The build folder's own vorandel-admin has no installed data beside it.
+    QTemporaryDir home;
+    const QString folder = home.filePath("Vorandel");
+    const Run r = run(QStringLiteral(VORANDEL_BUILD_ADMIN), {"init", folder});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("La page d'aide") && r.err.contains("est introuvable"),
+             qPrintable(r.describe()));
+    QVERIFY(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+QTEST_GUILESS_MAIN(InstallTest)
+#include "test_install.moc"
