@@ -20,20 +20,4 @@ public:
     QString text() const override;
 };
 
-// Keeps the text in memory: tests.
-class MemoryClipboard : public Clipboard {
-public:
-    void clear() override {
-        text_.clear();
-        cleared_ = true;
-    }
-    void setText(const QString& text) override { text_ = text; }
-    QString text() const override { return text_; }
-    bool wasCleared() const { return cleared_; }
-
-private:
-    QString text_;
-    bool cleared_ = false;
-};
-
 } // namespace vorandel::platform

@@ -21,14 +21,4 @@ public:
     std::optional<QString> chooseFolder(QWidget* parent, const QString& title) override;
 };
 
-class ScriptedFolderChooser : public FolderChooser {
-public:
-    std::optional<QString> answer;
-    QString lastTitle;
-    std::optional<QString> chooseFolder(QWidget*, const QString& title) override {
-        lastTitle = title;
-        return answer;
-    }
-};
-
 } // namespace vorandel::platform

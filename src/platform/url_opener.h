@@ -17,14 +17,4 @@ public:
     bool open(const QUrl& url) override;
 };
 
-class RecordingUrlOpener : public UrlOpener {
-public:
-    QList<QUrl> opened;
-    bool result = true;
-    bool open(const QUrl& url) override {
-        opened.append(url);
-        return result;
-    }
-};
-
 } // namespace vorandel::platform

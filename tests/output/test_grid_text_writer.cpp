@@ -8,6 +8,7 @@
 
 #include "memory_data_set.h"
 #include "output_fixture.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,9 +195,6 @@ private:
     QString target_;
 };
 
-int runGridTextWriterTests(int argc, char** argv) {
-    TestGridTextWriter t;
-    return QTest::qExec(&t, argc, argv);
-}
+VORANDEL_TEST_MAIN(TestGridTextWriter)
 
 #include "test_grid_text_writer.moc"

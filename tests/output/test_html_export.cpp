@@ -7,6 +7,7 @@
 
 #include "memory_data_set.h"
 #include "output_fixture.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -361,9 +362,6 @@ private slots:
     }
 };
 
-int runHtmlExportTests(int argc, char** argv) {
-    TestHtmlExport t;
-    return QTest::qExec(&t, argc, argv);
-}
+VORANDEL_TEST_MAIN(TestHtmlExport)
 
 #include "test_html_export.moc"

@@ -5,6 +5,7 @@
 #include "output/list_exports.h"
 
 #include "output_fixture.h"
+#include "test_main.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -260,9 +261,6 @@ private slots:
     }
 };
 
-int runListExportTests(int argc, char** argv) {
-    TestListExports t;
-    return QTest::qExec(&t, argc, argv);
-}
+VORANDEL_TEST_MAIN(TestListExports)
 
 #include "test_list_exports.moc"

@@ -4,6 +4,7 @@
 #include "platform/history_store.h"
 #include "platform/prompts.h"
 #include "platform/scripted_prompts.h"
+#include "test_main.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -159,10 +160,6 @@ void PlatformTest::frenchButtons() {
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Annuler"));
 }
 
-int main(int argc, char** argv) {
-    Application app(argc, argv);
-    PlatformTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORANDEL_TEST_MAIN(PlatformTest)
 
 #include "test_platform.moc"

@@ -11,6 +11,7 @@
 #include "platform/scripted_prompts.h"
 #include "platform/seams.h"
 #include "platform/url_opener.h"
+#include "test_main.h"
 
 #include <QLocale>
 #include <QMap>
@@ -89,13 +90,3 @@ inline vorandel::platform::Application* application() {
 }
 
 } // namespace testing
-
-// The test main(): under the application object that shows errors, in a French locale.
-#define VORANDEL_TEST_MAIN(TestClass)                                                              \
-    int main(int argc, char** argv) {                                                              \
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));                            \
-        vorandel::platform::Application app(argc, argv);                                           \
-        vorandel::platform::Application::setTitle(QStringLiteral("VORANDEL ( Version 2.0 )"));     \
-        TestClass test;                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                    \
-    }

@@ -4,6 +4,7 @@
 // with no answer left throws UnscriptedQuestion, which fails the test that asked it.
 
 #include "platform/prompts.h"
+#include "platform/scripted_seams.h"
 
 #include <QList>
 #include <QStringList>
