@@ -10,6 +10,7 @@ extern "C" {
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -43,6 +44,10 @@ void checkHeader(QFile& file) {
                            blockKb == 8 || blockKb == 16 || blockKb == 32;
     if (!dataTable || !blockSize || recordSize == 0 || headerSize < 0x78 ||
         headerSize > file.size() || fields == 0 || fields > 255 || version < 3 || version > 12)
+        unsupported();
+    // A table cut short: pxlib would hand out whatever its buffer held for the lost records.
+    const qint64 blocks = u16(h, 0x0C);
+    if (file.size() < headerSize + blocks * blockKb * 1024)
         unsupported();
 }
 
@@ -134,7 +139,7 @@ int ParadoxTable::fieldIndex(const QString& name) const {
 }
 
 const char* ParadoxTable::record(int record) const {
-    if (record == buffered_)
+    if (record >= 0 && record == buffered_)
         return buffer_.data();
     buffered_ = -1;
     if (record < 0 || record >= recordCount_ || !PX_get_record(doc_->px, record, buffer_.data()))
@@ -148,6 +153,10 @@ void ParadoxTable::appendCp1252(int recordNumber, int field, std::string& out) c
     const Field& f = fields_.at(std::size_t(field));
     // pxlib's conversions take a non-const record.
     char* data = const_cast<char*>(record(recordNumber)) + f.offset;
+    // A number field left empty is all zero bytes.
+    const bool blank = std::all_of(data, data + f.length, [](char b) { return b == '\0'; });
+    if (blank && f.type != pxfAlpha)
+        return;
     switch (f.type) {
     case pxfAlpha: {
         const void* nul = std::memchr(data, '\0', std::size_t(f.length));
