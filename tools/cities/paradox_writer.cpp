@@ -66,6 +66,10 @@ ParadoxWriter::ParadoxWriter(const std::string& path, std::vector<ParadoxFieldSp
                              : slash == std::string::npos ? path
                                                           : path.substr(slash + 1);
     PX_set_parameter(px, "tablename", name.c_str());
+    // 16 KB blocks instead of pxlib's 3 KB: pxlib walks every block at open, so the 35 684
+    // cities open five times faster. Paradox 4 and later know this size; pxlib has no parameter
+    // for it, and no block is written yet.
+    px->px_head->px_maxtablesize = 16;
     if (PX_set_value(px, "codepage", 1252) < 0)
         throw std::runtime_error(path + ": cannot set the code page: " + doc_->lastError);
     doc_->record.resize(std::size_t(recordSize));
