@@ -6,6 +6,7 @@
 int runParadoxTableTests(int argc, char** argv);
 int runCitiesDataTests(int argc, char** argv);
 int runCitiesModelTests(int argc, char** argv);
+int runVillesFormTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     failures += runParadoxTableTests(argc, argv);
     failures += runCitiesDataTests(argc, argv);
     failures += runCitiesModelTests(argc, argv);
+    failures += runVillesFormTests(argc, argv);
     return failures;
 }
