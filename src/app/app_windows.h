@@ -22,6 +22,7 @@ struct AppWindows {
     QDialog* telephones = nullptr;     // TTelephoneForm
     QDialog* scolaires = nullptr;      // TScolaireForm
     QDialog* fuseaux = nullptr;        // TFuseauForm
+    QDialog* villes = nullptr;         // TVilleForm
 };
 
 } // namespace vorandel

@@ -163,7 +163,7 @@ void TForm3::buildMenus() {
                 (windows_->*member)->exec();
         };
     };
-    addItem(annexes, QStringLiteral(" Villes"), QString(), none);
+    addItem(annexes, QStringLiteral(" Villes"), QString(), reference(&AppWindows::villes));
     addItem(annexes, utf8(" Départements    "), QString(), reference(&AppWindows::departements));
     addItem(annexes, utf8(" Régions"), QString(), reference(&AppWindows::regions));
     addItem(annexes, QStringLiteral(" Pays"), QString(), reference(&AppWindows::pays));

@@ -9,10 +9,15 @@
 #include "cardtable/card_table.h"
 #include "platform/application.h"
 #include "platform/seams.h"
+#include "reference/cities/cities_table_file.h"
+#include "reference/cities/villes_form.h"
 #include "reference/reference_windows.h"
 #include "reference/report_engine_connection.h"
 
+#include <QCoreApplication>
 #include <QDir>
+
+#include <memory>
 
 namespace vorandel {
 
@@ -69,7 +74,17 @@ int runApplication(int argc, char** argv) {
     TForm1 newCard(table, seams, &mainWindow);
     // card viewer
     TTelephoneForm telephones(seams, &mainWindow);
-    // cities reference window
+    // Without its cities table the program does not start.
+    std::unique_ptr<TVilleForm> villes;
+    try {
+        villes = std::make_unique<TVilleForm>(
+            seams,
+            citiesTableCandidates(QDir::currentPath(), QCoreApplication::applicationDirPath()),
+            &mainWindow);
+    } catch (const Error& e) {
+        prompts.error(platform::errorBoxText(QString::fromUtf8(e.what())));
+        return 1;
+    }
     TDepartementForm departements(seams, &mainWindow);
     TRegionForm regions(seams, &mainWindow);
     TScolaireForm scolaires(seams, &mainWindow);
@@ -105,6 +120,7 @@ int runApplication(int argc, char** argv) {
     windows.telephones = &telephones;
     windows.scolaires = &scolaires;
     windows.fuseaux = &fuseaux;
+    windows.villes = villes.get();
     mainWindow.setWindows(&windows);
 
     // 5-6. The splash window is closed and released here.

@@ -1,14 +1,14 @@
 # Fails when a source folder includes a header of a folder it must not see: the layers are
 #   dbase <- platform, cardtable <- cards, output <- reference <- app
-# and no window sees the engine beyond its error type.
+# and no window sees the engine beyond its error type (and its code-page codec, for text files).
 # Run as: cmake -DSRC=<project>/src -P check_layers.cmake
 
 set(allowed_dbase "dbase/")
 set(allowed_platform "platform/;dbase/error.h")
 set(allowed_cardtable "cardtable/;dbase/")
 set(allowed_cards "cards/;cardtable/;platform/;dbase/error.h")
-set(allowed_output "output/;cardtable/;platform/;dbase/error.h")
-set(allowed_reference "reference/;output/;cardtable/;platform/;dbase/error.h")
+set(allowed_output "output/;cardtable/;platform/;dbase/error.h;dbase/codepage.h")
+set(allowed_reference "reference/;output/;cardtable/;platform/;dbase/error.h;dbase/codepage.h")
 set(allowed_app "app/;cards/;output/;reference/;cardtable/;platform/;dbase/error.h")
 
 set(failures "")

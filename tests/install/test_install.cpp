@@ -145,8 +145,7 @@ void InstallTest::installedTree() {
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
             expected
                 << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId);
-    if (QFile::exists(VORANDEL_SOURCE_DIR "/data/vorandel.db"))
-        expected << "usr/share/vorandel/vorandel.db";
+    expected << "usr/share/vorandel/vorandel.db"; // the cities table, made at build time
     expected.sort();
 
     QStringList files;

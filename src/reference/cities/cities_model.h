@@ -1,0 +1,72 @@
+#pragma once
+
+// The "Villes" grid's model over the open cities table. Lazy: a row is read from the file the
+// first time the view asks for it, a page of rows at a time, and only a few pages are kept, so
+// opening the window reads no record and scrolling through 35 000 rows stays light.
+//
+// The same table is a grid data set for the grid writers (gridData()); the writers read rows
+// by number and leave the view's selection alone.
+
+#include "output/grid_data_set.h"
+#include "reference/cities/paradox_table.h"
+
+#include <QAbstractTableModel>
+#include <QCache>
+#include <QList>
+
+#include <array>
+#include <vector>
+
+namespace vorandel::reference {
+
+class CitiesModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit CitiesModel(const ParadoxTable& table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The table for SaveGridToFile and CopyGridToClipboard, with the grid's columns.
+    output::GridDataSet& gridData() { return gridData_; }
+    const output::GridDataSource* dataSource() const { return &source_; }
+    static QList<output::GridColumn> gridColumns();
+
+signals:
+    // A writer made this row the current one (moveToRow); the window selects it.
+    void currentRowRequested(int row);
+
+private:
+    class GridData : public output::GridDataSet {
+    public:
+        GridData(const ParadoxTable& table, CitiesModel& model) : table_(table), model_(model) {}
+        bool isActive() const override { return true; }
+        int fieldCount() const override { return table_.fieldCount(); }
+        QString fieldName(int field) const override { return table_.fieldName(field); }
+        int fieldIndex(const QString& name) const override { return table_.fieldIndex(name); }
+        int rowCount() const override { return table_.recordCount(); }
+        void appendCell(int row, int field, std::string& out) const override {
+            table_.appendCp1252(row, field, out);
+        }
+        void moveToRow(int row) override { emit model_.currentRowRequested(row); }
+
+    private:
+        const ParadoxTable& table_;
+        CitiesModel& model_;
+    };
+
+    using Page = std::vector<std::array<QString, 2>>;
+    static constexpr int pageRows = 128;
+    const Page& page(int number) const;
+
+    const ParadoxTable& table_;
+    std::array<int, 2> fields_{}; // table field of each column, -1 when the file lacks it
+    GridData gridData_;
+    output::GridDataSource source_;
+    mutable QCache<int, Page> pages_;
+};
+
+} // namespace vorandel::reference

@@ -1,0 +1,27 @@
+#include "reference/cities/cities_table_file.h"
+
+#include <QDir>
+
+namespace vorandel::reference {
+
+QStringList citiesTableCandidates(const QString& currentDir, const QString& applicationDir) {
+    const QString name = QString::fromLatin1(citiesTableName);
+    const QDir app(applicationDir);
+    QStringList places = {QDir(currentDir).filePath(name), app.filePath(name),
+                          QDir::cleanPath(app.filePath(QStringLiteral("../share/vorandel/")) +
+                                          QLatin1Char('/') + name)};
+    places.removeDuplicates();
+    return places;
+}
+
+std::unique_ptr<ParadoxTable> openCitiesTable(const QStringList& candidates) {
+    for (const QString& path : candidates) {
+        try {
+            return std::make_unique<ParadoxTable>(path);
+        } catch (const CannotOpenFile&) {
+        }
+    }
+    throw CannotOpenFile();
+}
+
+} // namespace vorandel::reference

@@ -1,0 +1,73 @@
+#include "reference/cities/villes_form.h"
+
+#include "platform/seams.h"
+#include "reference/cities/cities_columns.h"
+#include "reference/cities/cities_table_file.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+
+namespace vorandel::reference {
+
+TVilleForm::TVilleForm(platform::Seams& seams, const QStringList& tablePlaces, QWidget* parent)
+    : ReferenceWindow(QStringLiteral(" Villes "), tableShape(Size::Small), parent), seams_(seams),
+      table_(openCitiesTable(tablePlaces)), model_(std::make_unique<CitiesModel>(*table_)),
+      writer_(CitiesModel::gridColumns(), model_->dataSource()) {
+    PrintDBGrid1 = new QTableView;
+    QTableView* grid = PrintDBGrid1;
+    grid->setModel(model_.get());
+    grid->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setShowGrid(true);
+    grid->setTabKeyNavigation(true); // Tab moves from column to column
+    grid->setWordWrap(false);
+    grid->verticalHeader()->hide(); // no record indicator
+    // Rows of one height: the view then never measures rows it does not show.
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(17);
+    QHeaderView* titles = grid->horizontalHeader();
+    titles->setSectionResizeMode(QHeaderView::Fixed);
+    titles->setHighlightSections(false);
+    titles->setStretchLastSection(false);
+    for (int c = 0; c < citiesColumnCount; ++c)
+        grid->setColumnWidth(c, citiesColumns[c].width);
+    if (model_->rowCount() > 0)
+        grid->selectRow(0);
+    setPanelContent(grid);
+    connect(Button1, &QPushButton::clicked, this, &TVilleForm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TVilleForm::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TVilleForm::Button3Click);
+    // A writer that moves the current record moves the grid's selection with it.
+    connect(model_.get(), &CitiesModel::currentRowRequested, grid, &QTableView::selectRow);
+}
+
+TVilleForm::~TVilleForm() = default;
+
+void TVilleForm::Button1Click() {
+    if (!seams_.prompts.confirm(
+            QStringLiteral("Copier la table vers le presse papiers ?         ")))
+        return;
+    seams_.clipboard.clear();
+    writer_.CopyGridToClipboard(seams_.clipboard);
+}
+
+void TVilleForm::Button2Click() {
+    if (!seams_.prompts.confirm(
+            QStringLiteral("Enregistrer la table au format RTF ?             ")))
+        return;
+    writer_.SaveGridToFile(seams_.data.file(QStringLiteral("Villes.rtf")));
+}
+
+void TVilleForm::Button3Click() {
+    if (!seams_.prompts.confirm(
+            QStringLiteral("Imprimer tout le contenu de la table ?           ")))
+        return;
+    // PLACEHOLDER until the report engine is merged: TQuickReportVilles over table() (VILLE
+    // 9.0 / 69.6 mm, CODEPOSTAL 84.7 / 25.7 mm, title "Codes postaux"), printed directly; no
+    // printer: nothing.
+}
+
+} // namespace vorandel::reference

@@ -1,0 +1,48 @@
+#pragma once
+
+// The "Villes" reference window: French cities and their postal codes from the Paradox table
+// vorandel.db, opened when the window is created (at start-up) and kept open for the run. Read
+// only: nothing here writes to the table, and Ctrl+Suppr deletes nothing (the file is data of
+// the installation).
+
+#include "output/grid_text_writer.h"
+#include "reference/cities/cities_model.h"
+#include "reference/cities/paradox_table.h"
+#include "reference/reference_window.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QTableView;
+
+namespace vorandel::platform {
+struct Seams;
+}
+
+namespace vorandel::reference {
+
+class TVilleForm : public ReferenceWindow {
+    Q_OBJECT
+public:
+    // tablePlaces: where vorandel.db is looked for, in order (citiesTableCandidates). Throws
+    // "Cannot open file" or "Unsupported file format": the program then does not start.
+    TVilleForm(platform::Seams& seams, const QStringList& tablePlaces, QWidget* parent = nullptr);
+    ~TVilleForm() override;
+
+    QTableView* PrintDBGrid1 = nullptr;
+    output::GridTextWriter& gridWriter() { return writer_; }
+    const ParadoxTable& table() const { return *table_; }
+
+    void Button1Click(); // "Copier"
+    void Button2Click(); // "Enregistrer"
+    void Button3Click(); // "Imprimer"
+
+private:
+    platform::Seams& seams_;
+    std::unique_ptr<ParadoxTable> table_;
+    std::unique_ptr<CitiesModel> model_;
+    output::GridTextWriter writer_;
+};
+
+} // namespace vorandel::reference
