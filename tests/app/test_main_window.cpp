@@ -59,16 +59,12 @@ public:
     }
 };
 
-class Harness {
+// The main window on the shared fixture's data folder and seams.
+class Harness : public testing::Fixture {
 public:
-    explicit Harness(const QList<Card>& cards, bool withTable = true)
-        : history(dir.filePath("registre.ini")), seams{
-                                                     prompts,   history,
-                                                     clipboard, folders,
-                                                     urls,      platform::DataFolder(dir.path())} {
+    explicit Harness(const QList<Card>& cards, bool withTable = true) {
         if (withTable)
             path = testing::makeCardTable(dir.path(), cards);
-        app()->setErrorPrompts(&prompts);
         window = std::make_unique<TForm3>(table, seams);
         window->setWindows(&windows);
         windows.cityPick = &cityPick;
@@ -76,7 +72,6 @@ public:
         window->FormCreate();
         window->show();
     }
-    ~Harness() { app()->setErrorPrompts(nullptr); }
 
     static platform::Application* app() {
         return static_cast<platform::Application*>(QCoreApplication::instance());
@@ -97,15 +92,7 @@ public:
         a->trigger();
     }
 
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    platform::MemoryClipboard clipboard;
-    platform::ScriptedFolderChooser folders;
-    platform::RecordingUrlOpener urls;
-    platform::SettingsHistoryStore history;
-    platform::Seams seams;
     QString path;
-    CardTable table;
     AppWindows windows;
     StubDialog cityPick;
     StubDialog professionPick;

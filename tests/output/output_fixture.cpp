@@ -8,14 +8,9 @@
 namespace testing {
 
 CardFolder::CardFolder() {
-    QVERIFY2(dir_.isValid(), "temporary folder");
-    const QString dbf = dir_.filePath(QStringLiteral("vorandel.dbf"));
-    vorandel::CardTable::create(dbf);
-    table.open(dbf);
-    history = std::make_unique<vorandel::platform::SettingsHistoryStore>(
-        dir_.filePath(QStringLiteral("settings.ini")));
-    seams.reset(new vorandel::platform::Seams{prompts, *history, clipboard, folders, urls,
-                                              vorandel::platform::DataFolder(dir_.path())});
+    QVERIFY2(dir.isValid(), "temporary folder");
+    vorandel::CardTable::create(tablePath());
+    table.open(tablePath());
 }
 
 void CardFolder::addCard(const FieldValues& values, const QByteArray& binary) {

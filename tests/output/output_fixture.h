@@ -2,6 +2,7 @@
 
 // A temporary data folder with its own card table and scripted seams, for the export tests.
 
+#include "card_fixture.h"
 #include "cardtable/card_table.h"
 #include "dbase/error.h"
 #include "platform/folder_chooser.h"
@@ -33,12 +34,13 @@ inline QString errorOf(const std::function<void()>& f) {
 
 using FieldValues = QList<QPair<QString, QString>>;
 
-class CardFolder {
+// The shared fixture with an empty card table open, and ways to fill it.
+class CardFolder : public Fixture {
 public:
     CardFolder();
 
-    QString path() const { return dir_.path(); }
-    QString file(const QString& name) const { return dir_.filePath(name); }
+    QString path() const { return dir.path(); }
+    QString file(const QString& name) const { return dir.filePath(name); }
 
     // Posts a card; binary, when not empty, goes into PHOTADRESS as raw bytes.
     void addCard(const FieldValues& values, const QByteArray& binary = {});
@@ -49,17 +51,6 @@ public:
     // The category tab's filter, then the first card, as the category routine does.
     void showCategory(const QString& category);
     QString currentName() const;
-
-    vorandel::CardTable table;
-    vorandel::platform::ScriptedPrompts prompts;
-    vorandel::platform::MemoryClipboard clipboard;
-    std::unique_ptr<vorandel::platform::SettingsHistoryStore> history;
-    vorandel::platform::ScriptedFolderChooser folders;
-    vorandel::platform::RecordingUrlOpener urls;
-    std::unique_ptr<vorandel::platform::Seams> seams;
-
-private:
-    QTemporaryDir dir_;
 };
 
 QByteArray readFile(const QString& path);

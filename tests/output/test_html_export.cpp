@@ -73,7 +73,7 @@ private slots:
         f.addPatient(QStringLiteral("DUPONT"), QString(), QString(), QString(), QString());
         f.showCategory(QStringLiteral("Masseurs"));
         InFolder here(f.path());
-        ListExports(f.table, *f.seams)
+        ListExports(f.table, f.seams)
             .exportHtml(QStringLiteral("Masseurs"), QStringLiteral("masseurs"));
         const QByteArray page = testing::readFile(f.file(QStringLiteral("Masseurs.htm")));
         QCOMPARE(page, pageStart("Liste des masseurs") + pageEnd);
@@ -113,7 +113,7 @@ private slots:
         f.showCategory(QStringLiteral("Patients"));
         QSignalSpy moves(&f.table, &CardTable::currentChanged);
         InFolder here(f.path());
-        ListExports(f.table, *f.seams)
+        ListExports(f.table, f.seams)
             .exportHtml(QStringLiteral("Patients"), QStringLiteral("patients"));
 
         const QByteArray expected = pageStart("Liste des patients") +
@@ -157,7 +157,7 @@ private slots:
                    {"REMADRESS", "Vit seul\r\nDeuxième étage\r\nSans ascenseur"}});
         f.showCategory(QStringLiteral("Patients"));
         InFolder here(f.path());
-        ListExports(f.table, *f.seams)
+        ListExports(f.table, f.seams)
             .exportHtml(QStringLiteral("Patients"), QStringLiteral("patients"));
         const QByteArray page = testing::readFile(f.file(QStringLiteral("Patients.htm")));
         QVERIFY(page.contains(cell("Vit seul\r\nDeuxi\xE8me \xE9tage\r\nSans ascenseur")));
@@ -181,7 +181,7 @@ private slots:
         f.addCard({{"NOMADRESS", name}, {"TYPEADRESS", "Patients"}});
         f.showCategory(QStringLiteral("Patients"));
         InFolder here(f.path());
-        ListExports(f.table, *f.seams)
+        ListExports(f.table, f.seams)
             .exportHtml(QStringLiteral("Patients"), QStringLiteral("patients"));
         const QByteArray page = testing::readFile(f.file(QStringLiteral("Patients.htm")));
         QCOMPARE(page, pageStart("Liste des patients") +
@@ -195,7 +195,7 @@ private slots:
                   QByteArray("GIF8<\xFF\x01>&\"", 10));
         f.showCategory(QStringLiteral("Patients"));
         InFolder here(f.path());
-        ListExports(f.table, *f.seams)
+        ListExports(f.table, f.seams)
             .exportHtml(QStringLiteral("Patients"), QStringLiteral("patients"));
         const QByteArray page = testing::readFile(f.file(QStringLiteral("Patients.htm")));
         QCOMPARE(page, pageStart("Liste des patients") +
@@ -213,7 +213,7 @@ private slots:
                      QStringLiteral("Médecins"));
         f.showCategory(QStringLiteral("Médecins"));
         InFolder here(f.path());
-        ListExports exports(f.table, *f.seams);
+        ListExports exports(f.table, f.seams);
         exports.exportHtml(QStringLiteral("Médecins"), QStringLiteral("médecins"));
         f.addPatient(QStringLiteral("BLANC"), QString(), QString(), QString(), QString(),
                      QStringLiteral("Médecins"));
@@ -253,7 +253,7 @@ private slots:
         testing::writeFile(older, "older page");
         QVERIFY(QFile::setPermissions(older, QFile::ReadOwner | QFile::ReadGroup));
         InFolder here(f.path());
-        ListExports exports(f.table, *f.seams);
+        ListExports exports(f.table, f.seams);
         QCOMPARE(errorOf([&] { exports.exportHtml(file.chopped(4), QStringLiteral("patients")); }),
                  error);
         QVERIFY(f.prompts.shown().isEmpty());
@@ -265,7 +265,7 @@ private slots:
         testing::CardFolder f;
         f.table.close();
         InFolder here(f.path());
-        ListExports exports(f.table, *f.seams);
+        ListExports exports(f.table, f.seams);
         QCOMPARE(errorOf([&] {
                      exports.exportHtml(QStringLiteral("Patients"), QStringLiteral("patients"));
                  }),

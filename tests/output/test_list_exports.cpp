@@ -34,7 +34,7 @@ private slots:
                      QStringLiteral("1 rue Neuve"), QStringLiteral("86200"),
                      QStringLiteral("Loudun"));
         f.showCategory(QStringLiteral("Patients"));
-        ListExports(f.table, *f.seams).saveList(QStringLiteral("Patients"), QStringLiteral(".txt"));
+        ListExports(f.table, f.seams).saveList(QStringLiteral("Patients"), QStringLiteral(".txt"));
         const QByteArray text = testing::readFile(f.file(QStringLiteral("Patients.txt")));
         QCOMPARE(header.size(), 31);
         QCOMPARE(text.left(31), header);
@@ -95,7 +95,7 @@ private slots:
         testing::CardFolder f;
         f.addPatient(name, firstName, street, QStringLiteral("86200"), city);
         f.showCategory(QStringLiteral("Patients"));
-        ListExports(f.table, *f.seams).saveList(QStringLiteral("Patients"), QStringLiteral(".txt"));
+        ListExports(f.table, f.seams).saveList(QStringLiteral("Patients"), QStringLiteral(".txt"));
         QCOMPARE(testing::readFile(f.file(QStringLiteral("Patients.txt"))), header + line);
     }
 
@@ -110,7 +110,7 @@ private slots:
         f.addPatient(QStringLiteral("ARNAUD"), QStringLiteral("Anne"), QString(),
                      QStringLiteral("79000"), QStringLiteral("Niort"));
         f.showCategory(QStringLiteral("Patients"));
-        ListExports exports(f.table, *f.seams);
+        ListExports exports(f.table, f.seams);
         for (const char* ext : {".txt", ".rtf", ".doc"})
             exports.saveList(QStringLiteral("Patients"), QString::fromLatin1(ext));
 
@@ -131,7 +131,7 @@ private slots:
         f.addPatient(QStringLiteral("BERNARD"), QStringLiteral("Luc"), QString(), QString(),
                      QStringLiteral("Niort"), QStringLiteral("Médecins"));
         f.showCategory(QStringLiteral("Médecins"));
-        ListExports(f.table, *f.seams).saveList(QStringLiteral("Médecins"), QStringLiteral(".txt"));
+        ListExports(f.table, f.seams).saveList(QStringLiteral("Médecins"), QStringLiteral(".txt"));
         QVERIFY(QFile::exists(f.path() + QStringLiteral("/Médecins.txt")));
         QCOMPARE(testing::readFile(f.path() + QStringLiteral("/Médecins.txt")),
                  header + "BERNARD\tLuc\t\t\tNiort\r\n");
@@ -144,7 +144,7 @@ private slots:
                      QString());
         f.showCategory(QStringLiteral("Dentistes"));
         testing::writeFile(f.file(QStringLiteral("Dentistes.txt")), "older export");
-        ListExports exports(f.table, *f.seams);
+        ListExports exports(f.table, f.seams);
         QCOMPARE(
             errorOf([&] { exports.saveList(QStringLiteral("Dentistes"), QStringLiteral(".txt")); }),
             QStringLiteral("Grid contains no rows to print."));
@@ -170,12 +170,12 @@ private slots:
         f.table.next();
         const QString target = f.file(QStringLiteral("Patients.txt"));
         if (missingFolder) {
-            f.seams->data = platform::DataFolder(f.file(QStringLiteral("absent")));
+            f.seams.data = platform::DataFolder(f.file(QStringLiteral("absent")));
         } else {
             testing::writeFile(target, "older export");
             QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup));
         }
-        ListExports exports(f.table, *f.seams);
+        ListExports exports(f.table, f.seams);
         QCOMPARE(
             errorOf([&] { exports.saveList(QStringLiteral("Patients"), QStringLiteral(".txt")); }),
             QStringLiteral("Exception occured while saving grid to file."));
@@ -190,7 +190,7 @@ private slots:
     void closedTable() {
         testing::CardFolder f;
         f.table.close();
-        ListExports exports(f.table, *f.seams);
+        ListExports exports(f.table, f.seams);
         QCOMPARE(
             errorOf([&] { exports.saveList(QStringLiteral("Patients"), QStringLiteral(".txt")); }),
             QStringLiteral("DataSource.Dataset is inactive."));
@@ -205,7 +205,7 @@ private slots:
         f.showCategory(QStringLiteral("Patients"));
         f.table.next();
         QSignalSpy moves(&f.table, &CardTable::currentChanged);
-        ListExports(f.table, *f.seams).saveList(QStringLiteral("Patients"), QStringLiteral(".txt"));
+        ListExports(f.table, f.seams).saveList(QStringLiteral("Patients"), QStringLiteral(".txt"));
         QCOMPARE(f.currentName(), QStringLiteral("BLANC"));
         QCOMPARE(f.table.currentRow(), 1);
         QCOMPARE(moves.count(), 0);
@@ -220,7 +220,7 @@ private slots:
         f.showCategory(QStringLiteral("Patients"));
         f.table.last();
         f.prompts.answer(true);
-        ListExports exports(f.table, *f.seams);
+        ListExports exports(f.table, f.seams);
         exports.copyList();
         QCOMPARE(f.prompts.texts(Kind::Confirm),
                  QStringList{"Copier la table vers le presse papiers ?         "});
@@ -242,7 +242,7 @@ private slots:
         f.table.last();
         f.clipboard.setText(QStringLiteral("ailleurs"));
         f.prompts.answer(false);
-        ListExports(f.table, *f.seams).copyList();
+        ListExports(f.table, f.seams).copyList();
         QVERIFY(!f.clipboard.wasCleared());
         QCOMPARE(f.clipboard.text(), QStringLiteral("ailleurs"));
         QCOMPARE(f.currentName(), QStringLiteral("BLANC"));
@@ -254,7 +254,7 @@ private slots:
         f.showCategory(QStringLiteral("Divers"));
         f.clipboard.setText(QStringLiteral("ailleurs"));
         f.prompts.answer(true);
-        ListExports exports(f.table, *f.seams);
+        ListExports exports(f.table, f.seams);
         QCOMPARE(errorOf([&] { exports.copyList(); }),
                  QStringLiteral("Grid contains no rows to print."));
         QCOMPARE(f.clipboard.text(), QString());
