@@ -7,15 +7,20 @@ class QDialog;
 
 namespace vorandel {
 
+namespace output {
+class CardReports;
+}
+
 struct AppWindows {
-    QDialog* search = nullptr;         // TForm5
-    QDialog* modifyCard = nullptr;     // TForm6
-    QDialog* newCard = nullptr;        // TForm1
-    QDialog* cityPick = nullptr;       // TVilleBisForm
-    QDialog* doctorPick = nullptr;     // TMedecinForm
-    QDialog* postalCodePick = nullptr; // TCodeBisForm
-    QDialog* professionPick = nullptr; // TProfessionForm
-    QDialog* nationPick = nullptr;     // TNationForm
+    QDialog* search = nullptr;              // TForm5
+    QDialog* modifyCard = nullptr;          // TForm6
+    QDialog* newCard = nullptr;             // TForm1
+    QDialog* cityPick = nullptr;            // TVilleBisForm
+    QDialog* doctorPick = nullptr;          // TMedecinForm
+    QDialog* postalCodePick = nullptr;      // TCodeBisForm
+    QDialog* professionPick = nullptr;      // TProfessionForm
+    QDialog* nationPick = nullptr;          // TNationForm
+    output::CardReports* reports = nullptr; // the card, list and file-structure reports
 };
 
 } // namespace vorandel

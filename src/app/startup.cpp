@@ -6,7 +6,9 @@
 #include "cards/card_dialog.h"
 #include "cards/pick_list_dialogs.h"
 #include "cards/search_dialog.h"
+#include "output/reports/card_reports.h"
 #include "platform/application.h"
+#include "platform/printer.h"
 #include "platform/seams.h"
 
 #include <QDir>
@@ -49,6 +51,7 @@ int runApplication(int argc, char** argv) {
     CardTable table;
     TForm3 mainWindow(table, seams);
     prompts.setParent(&mainWindow);
+    platform::SystemPrinter printer(&mainWindow);
     mainWindow.FormCreate();
 
     // The others, children of the main window, in their fixed order. Places of windows that
@@ -59,13 +62,16 @@ int runApplication(int argc, char** argv) {
     // system information window
     TForm6 modifyCard(table, seams, &mainWindow);
     TForm1 newCard(table, seams, &mainWindow);
-    // card viewer; reference windows, report templates, about box
+    // card viewer; reference windows
+    // The report templates (the file-structure report among them).
+    output::CardReports reports(table, prompts, printer);
+    // about box
     TVilleBisForm cityPick(table, seams, &mainWindow);
     TMedecinForm doctorPick(table, seams, &mainWindow);
     TCodeBisForm postalCodePick(table, seams, &mainWindow);
     TProfessionForm professionPick(table, seams, &mainWindow);
     TNationForm nationPick(table, seams, &mainWindow);
-    // web links window, file-structure report
+    // web links window
 
     AppWindows windows;
     windows.search = &search;
@@ -76,6 +82,7 @@ int runApplication(int argc, char** argv) {
     windows.postalCodePick = &postalCodePick;
     windows.professionPick = &professionPick;
     windows.nationPick = &nationPick;
+    windows.reports = &reports;
     mainWindow.setWindows(&windows);
 
     // 5-6. The splash window is closed and released here.

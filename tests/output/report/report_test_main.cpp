@@ -6,6 +6,7 @@
 #include <QLocale>
 
 int runReportEngineTests(int argc, char** argv);
+int runCardReportsTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     vorandel::platform::Application app(argc, argv);
     int failures = 0;
     failures += runReportEngineTests(argc, argv);
+    failures += runCardReportsTests(argc, argv);
     return failures;
 }
