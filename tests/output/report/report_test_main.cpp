@@ -7,6 +7,7 @@
 
 int runReportEngineTests(int argc, char** argv);
 int runCardReportsTests(int argc, char** argv);
+int runMainWindowReportsTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     int failures = 0;
     failures += runReportEngineTests(argc, argv);
     failures += runCardReportsTests(argc, argv);
+    failures += runMainWindowReportsTests(argc, argv);
     return failures;
 }
