@@ -1,5 +1,6 @@
 // The band engine on small designs of its own, rendered to PDF and read back.
 
+#include "dbase/error.h"
 #include "output/report/design_helpers.h"
 #include "output/report/report_render.h"
 #include "pdf_text.h"
@@ -97,6 +98,7 @@ private slots:
     void textBoxes_data();
     void textBoxes();
     void hiddenItemsAndSingleBand();
+    void deviceThatCannotBePaintedOn();
 };
 
 // Bands on paper: header at the top margin, title under it on the first page only, the column
@@ -264,6 +266,23 @@ void ReportEngineTest::hiddenItemsAndSingleBand() {
     QCOMPARE(pages, 1);
     QCOMPARE(doc.pages[0].texts(), QStringList{QStringLiteral("valeur A")});
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, report.setText(QStringLiteral("inconnu"), {}));
+}
+
+// A device that refuses the painter (a PDF in a folder that does not exist, a printer that
+// cannot take the job) ends the command with a French error; the row source is not walked.
+void ReportEngineTest::deviceThatCannotBePaintedOn() {
+    Report report(listDesign);
+    Feed feed{report, 3};
+    NeedDataRows rows(std::ref(feed));
+    QPdfWriter writer(dir_.filePath(QStringLiteral("absent/liste.pdf")));
+    QString error;
+    try {
+        render(report, rows, writer);
+    } catch (const vorandel::Error& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(error, QStringLiteral("L'impression n'a pas pu commencer"));
+    QCOMPARE(feed.calls, 0);
 }
 
 int runReportEngineTests(int argc, char** argv) {
