@@ -16,9 +16,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace testing;
@@ -35,7 +37,8 @@ bool near(double a, double b) {
     return qAbs(a - b) < 0.3;
 }
 
-// The kept jobs, oldest first, once count of them are there (or what there is after 30 s).
+// The kept jobs, in the order they were printed, once count of them are there (or what there is
+// after 30 s).
 QStringList keptJobs(int count) {
     QElapsedTimer clock;
     clock.start();
@@ -43,8 +46,12 @@ QStringList keptJobs(int count) {
     do {
         QDir dir(cups->jobsFolder());
         files.clear();
-        for (const QString& name :
-             dir.entryList({QStringLiteral("job-*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed))
+        // job-<id>.pdf, in the order of the ids CUPS gave.
+        QStringList names = dir.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.mid(4).chopped(4).toInt() < b.mid(4).chopped(4).toInt();
+        });
+        for (const QString& name : names)
             files << dir.filePath(name);
         if (files.size() >= count)
             break;
@@ -105,6 +112,13 @@ void CupsPrintingTest::printsOnTheDefaultQueue() {
     QCOMPARE(jobs.size(), 2);
     QVERIFY(w.f.prompts.shown().isEmpty());
     QCOMPARE(w.visibleWindows(), 0);
+
+    // The print-job name of the two reports.
+    for (const QString& job : jobs) {
+        QFile title(QString(job).replace(QLatin1String(".pdf"), QLatin1String(".title")));
+        QVERIFY(title.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(title.readAll()), QString::fromUtf8(" Aperçu avant impression"));
+    }
 
     const PdfDocument card = readPdf(jobs[0]);
     QVERIFY2(card.error.isEmpty(), qPrintable(card.error));
