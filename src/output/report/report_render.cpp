@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QLinearGradient>
+#include <QList>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -73,6 +74,7 @@ private:
     QString today_;
     Pictures pictures_;
     PreparedBand header_, title_, columns_, detail_, footer_;
+    QList<QRectF> edges_; // the edge lines of the band being painted
 };
 
 Renderer::PreparedBand Renderer::prepare(BandKind kind) {
@@ -157,9 +159,16 @@ void Renderer::finishPage() {
 void Renderer::paintBand(PreparedBand& band, bool emptyRow) {
     if (!band.band)
         return;
+    edges_.clear();
     for (Prepared& p : band.items)
         if (p.item->visible())
             paintItem(p, emptyRow);
+    // The edge lines of the band's boxes in one go: one change of brush, not one per line.
+    if (!edges_.isEmpty()) {
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(Qt::black);
+        painter_.drawRects(edges_.constData(), int(edges_.size()));
+    }
     y_ += band.band->height;
 }
 
@@ -210,9 +219,8 @@ void Renderer::paintItem(Prepared& p, bool emptyRow) {
         text = rows_.value(item.text);
 
     if (item.flags & FrameRight)
-        painter_.fillRect(
-            QRectF(box.right() - px(thinLineMm), box.top(), px(thinLineMm), box.height()),
-            Qt::black);
+        edges_.append(
+            QRectF(box.right() - px(thinLineMm), box.top(), px(thinLineMm), box.height()));
     if (text.isEmpty())
         return;
     painter_.setPen(QColor::fromRgba(item.kind == ItemKind::Memo ? black : item.colour));

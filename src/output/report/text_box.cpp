@@ -40,7 +40,10 @@ void TextBox::layOut(const QString& text, qreal width, qreal height, Align align
     if (layout_ && text == laidText_ && width == laidWidth_ && height == laidHeight_ &&
         align == laidAlign_ && autoSize == laidAuto_)
         return;
-    layout_ = std::make_unique<QTextLayout>(withLineSeparators(text), font_);
+    // One layout object per box, re-used: only its text and lines change.
+    if (!layout_)
+        layout_ = std::make_unique<QTextLayout>(QString(), font_);
+    layout_->setText(withLineSeparators(text));
     QTextOption option;
     option.setWrapMode(autoSize ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setAlignment(autoSize ? Qt::AlignLeft : qtAlign(align));
