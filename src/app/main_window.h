@@ -95,6 +95,16 @@ public:
     void Copier1Click();
     void Convertirlefichier1Click();
 
+    // Reports and printer set-up.
+    void SpeedButton4Click();
+    void Aperuavantimpression1Click();
+    void SpeedButton6Click();
+    void Imprimerlaliste1Click();
+    void MenuItem7Click();
+    void Crypterlefichier1Click();
+    void MenuItem5Click();
+    void Configurerlimpression1Click();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

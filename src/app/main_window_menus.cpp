@@ -75,9 +75,12 @@ void TForm3::buildMenus() {
     addItem(file, QStringLiteral(" Sauvegarder le fichier             "), QStringLiteral("Ctrl+D"),
             [this] { Sauvegarderlefichier1Click(); });
     file->addSeparator();
-    addItem(file, QStringLiteral(" Configurer l' impression             "), QString(), none);
-    addItem(file, QStringLiteral(" Imprimer la fiche en cours  "), QString(), none);
-    addItem(file, QStringLiteral(" Imprimer la liste des fiches   "), QString(), none);
+    addItem(file, QStringLiteral(" Configurer l' impression             "), QString(),
+            [this] { MenuItem5Click(); });
+    addItem(file, QStringLiteral(" Imprimer la fiche en cours  "), QString(),
+            [this] { Aperuavantimpression1Click(); });
+    addItem(file, QStringLiteral(" Imprimer la liste des fiches   "), QString(),
+            [this] { MenuItem7Click(); });
     addItem(file, utf8(" Imprimer les étiquettes"), QString(), none);
     file->addSeparator();
     addItem(file, QStringLiteral(" Quitter"), QStringLiteral("Alt+X"), [this] { Quitter1Click(); });
@@ -102,7 +105,8 @@ void TForm3::buildMenus() {
     addItem(edit, QStringLiteral(" Exporter au  format HTML"), QStringLiteral("Ctrl+H"),
             [this] { Convertirlefichier1Click(); });
     edit->addSeparator();
-    addItem(edit, QStringLiteral(" Analyser le fichier        "), QStringLiteral("Ctrl+A"), none);
+    addItem(edit, QStringLiteral(" Analyser le fichier        "), QStringLiteral("Ctrl+A"),
+            [this] { Crypterlefichier1Click(); });
     addItem(edit, QStringLiteral(" Vider le fichier"), QStringLiteral("Ctrl+F"),
             [this] { Viderlefichier1Click(); });
 
@@ -203,8 +207,9 @@ void TForm3::buildMenus() {
             QStringLiteral("Ctrl+S"), [this] { Supprimer1Click(); });
     PopupMenu1->addSeparator();
     addItem(PopupMenu1, QStringLiteral(" Configurer l' impression                  "), QString(),
-            none);
-    addItem(PopupMenu1, QStringLiteral(" Imprimer la liste"), QString(), none);
+            [this] { Configurerlimpression1Click(); });
+    addItem(PopupMenu1, QStringLiteral(" Imprimer la liste"), QString(),
+            [this] { Imprimerlaliste1Click(); });
     PopupMenu1->addSeparator();
     addItem(PopupMenu1, QStringLiteral(" Quitter"), QStringLiteral("Alt+X"),
             [this] { Quitter1Click(); });
@@ -222,12 +227,12 @@ void TForm3::buildToolBar() {
         {"open", " Ouvrir ", none},
         {"modify", " Modifier ", [this] { Modifierlafiche1Click(); }},
         {"delete", " Supprimer ", [this] { Supprimer1Click(); }},
-        {"preview", " Visualiser ", none},
-        {"print", " Imprimer ", none},
+        {"preview", " Visualiser ", [this] { SpeedButton6Click(); }},
+        {"print", " Imprimer ", [this] { SpeedButton4Click(); }},
         {"copy", " Copier ", [this] { Copier1Click(); }},
         // These two run the menu commands of the same names; both ask before acting.
         {"refresh", " Rafraîchir ", [this] { Rafraichirlatable1Click(); }},
-        {"analyse", " Analyser ", none},
+        {"analyse", " Analyser ", [this] { Crypterlefichier1Click(); }},
         {"empty", " Vider ", [this] { Viderlefichier1Click(); }},
         {"search", " Rechercher ",
          [this] {

@@ -7,7 +7,9 @@
 #include "cards/pick_list_dialogs.h"
 #include "cards/search_dialog.h"
 #include "cardtable/card_table.h"
+#include "output/reports/card_reports.h"
 #include "platform/application.h"
+#include "platform/printer.h"
 #include "platform/seams.h"
 #include "reference/cities/cities_table_file.h"
 #include "reference/cities/villes_form.h"
@@ -60,6 +62,7 @@ int runApplication(int argc, char** argv) {
     CardTable table;
     TForm3 mainWindow(table, seams);
     prompts.setParent(&mainWindow);
+    platform::SystemPrinter printer(&mainWindow);
     mainWindow.FormCreate();
 
     // The others, children of the main window, in their fixed order. Places of windows that
@@ -93,7 +96,8 @@ int runApplication(int argc, char** argv) {
     // about box
     TPaysForm pays(seams, &mainWindow);
     TQuickReportPays paysReport(pays, reports);
-    // list, card and detailed list reports
+    // The card, list, detailed list and file-structure reports.
+    output::CardReports cardReports(table, prompts, printer);
     TQuickReportDepartements departementsReport(departements, reports);
     TQuickReportRegions regionsReport(regions, reports);
     TQuickReportFuseaux fuseauxReport(fuseaux, reports);
@@ -103,7 +107,7 @@ int runApplication(int argc, char** argv) {
     TCodeBisForm postalCodePick(table, seams, &mainWindow);
     TProfessionForm professionPick(table, seams, &mainWindow);
     TNationForm nationPick(table, seams, &mainWindow);
-    // web links window, file-structure report
+    // web links window
 
     AppWindows windows;
     windows.search = &search;
@@ -121,6 +125,7 @@ int runApplication(int argc, char** argv) {
     windows.scolaires = &scolaires;
     windows.fuseaux = &fuseaux;
     windows.villes = villes.get();
+    windows.reports = &cardReports;
     mainWindow.setWindows(&windows);
 
     // 5-6. The splash window is closed and released here.

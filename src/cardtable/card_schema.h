@@ -5,6 +5,8 @@
 // field fails to compile instead of failing at run time.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace vorandel {
 
@@ -48,6 +50,14 @@ inline constexpr const char* cardFieldNames[cardFieldCount] = {
 
 constexpr const char* fieldName(CardField field) {
     return cardFieldNames[int(field)];
+}
+
+// The field a data-driven design names (the report templates); nullopt when none.
+constexpr std::optional<CardField> cardFieldNamed(std::string_view name) {
+    for (int f = 0; f < cardFieldCount; ++f)
+        if (name == cardFieldNames[f])
+            return CardField(f);
+    return std::nullopt;
 }
 
 // The browsing order: the index tag on the surname.

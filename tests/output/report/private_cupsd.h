@@ -1,0 +1,36 @@
+#pragma once
+
+// A private CUPS scheduler for one test run: its own ServerRoot, spool and socket in a
+// temporary folder, the system's filters, and our backend that keeps each job's PDF. Nothing
+// of the machine's own printing set-up is used or changed.
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testing {
+
+class PrivateCupsd {
+public:
+    PrivateCupsd() = default;
+    ~PrivateCupsd();
+    PrivateCupsd(const PrivateCupsd&) = delete;
+    PrivateCupsd& operator=(const PrivateCupsd&) = delete;
+
+    // Empty when the scheduler runs; otherwise why it could not start (CUPS not installed...).
+    QString start(const QString& backendScript);
+    QString socket() const { return dir_.filePath(QStringLiteral("cups.sock")); }
+    QString serverRoot() const { return dir_.filePath(QStringLiteral("root")); }
+    QString jobsFolder() const { return dir_.filePath(QStringLiteral("jobs")); }
+
+    // lpadmin / lpstat against this scheduler; the command's output, or an error text.
+    bool run(const QString& program, const QStringList& arguments, QString* output = nullptr);
+    bool addDefaultQueue(const QString& name);
+    bool removeQueue(const QString& name);
+
+private:
+    QTemporaryDir dir_;
+    QProcess cupsd_;
+};
+
+} // namespace testing
