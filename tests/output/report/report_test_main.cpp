@@ -8,6 +8,7 @@
 int runReportEngineTests(int argc, char** argv);
 int runCardReportsTests(int argc, char** argv);
 int runMainWindowReportsTests(int argc, char** argv);
+int runSystemPrinterTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
     failures += runReportEngineTests(argc, argv);
     failures += runCardReportsTests(argc, argv);
     failures += runMainWindowReportsTests(argc, argv);
+    failures += runSystemPrinterTests(argc, argv);
     return failures;
 }
