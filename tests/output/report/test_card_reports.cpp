@@ -2,6 +2,7 @@
 // printer and read back from their PDFs.
 
 #include "report_fixture.h"
+#include "test_main.h"
 
 #include <QDate>
 #include <QLocale>
@@ -371,9 +372,6 @@ void CardReportsTest::noPrinterPrintsNothing() {
     QCOMPARE(r.f.prompts.shown().size(), 1); // the question only: no message
 }
 
-int runCardReportsTests(int argc, char** argv) {
-    CardReportsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORANDEL_TEST_MAIN(CardReportsTest)
 
 #include "test_card_reports.moc"

@@ -1,6 +1,7 @@
 // The main window's report commands, through its menus, pop-up menu and tool buttons.
 
 #include "app/app_windows.h"
+#include "test_main.h"
 #include "app/main_window.h"
 #include "report_fixture.h"
 
@@ -179,9 +180,6 @@ void MainWindowReportsTest::printerSetup() {
     QVERIFY(w.f.prompts.shown().isEmpty());
 }
 
-int runMainWindowReportsTests(int argc, char** argv) {
-    MainWindowReportsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORANDEL_TEST_MAIN(MainWindowReportsTest)
 
 #include "test_main_window_reports.moc"

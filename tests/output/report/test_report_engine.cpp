@@ -1,6 +1,7 @@
 // The band engine on small designs of its own, rendered to PDF and read back.
 
 #include "dbase/error.h"
+#include "test_main.h"
 #include "output/report/design_helpers.h"
 #include "output/report/report_render.h"
 #include "pdf_text.h"
@@ -285,9 +286,6 @@ void ReportEngineTest::deviceThatCannotBePaintedOn() {
     QCOMPARE(feed.calls, 0);
 }
 
-int runReportEngineTests(int argc, char** argv) {
-    ReportEngineTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORANDEL_TEST_MAIN(ReportEngineTest)
 
 #include "test_report_engine.moc"

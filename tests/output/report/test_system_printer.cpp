@@ -2,6 +2,7 @@
 // of the rendering, which closes the preview and ends the command.
 
 #include "dbase/error.h"
+#include "test_main.h"
 #include "platform/printer.h"
 
 #include <QApplication>
@@ -78,9 +79,6 @@ void SystemPrinterTest::renderingErrorClosesThePreview() {
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
-int runSystemPrinterTests(int argc, char** argv) {
-    SystemPrinterTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORANDEL_TEST_MAIN(SystemPrinterTest)
 
 #include "test_system_printer.moc"
