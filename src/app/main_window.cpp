@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -238,9 +239,29 @@ void TForm3::showEvent(QShowEvent* event) {
         return;
     shownOnce_ = true;
     // Placed before the window is mapped, so the window manager gets the position with it.
-    if (QScreen* s = screen())
+    if (QScreen* s = screen()) {
         move(centredOn(s->availableGeometry(), frameGeometry().size()));
+        if (windowHandle() && !framePending_) {
+            framePending_ = true;
+            windowHandle()->installEventFilter(this);
+        }
+    }
     PageControl1Change();
+}
+
+// The frame's size is known once the window manager has framed the window, at its first
+// exposure: centred again then, the caption bar is counted as well.
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+    if (framePending_ && watched == windowHandle() && event->type() == QEvent::Expose) {
+        framePending_ = false;
+        watched->removeEventFilter(this);
+        if (QScreen* s = screen()) {
+            const QPoint centred = centredOn(s->availableGeometry(), frameGeometry().size());
+            if (centred != pos())
+                move(centred);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {

@@ -101,6 +101,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -136,6 +137,7 @@ private:
     QString titleWord_;
     bool syncing_ = false;
     bool shownOnce_ = false;
+    bool framePending_ = false; // centred before the window manager framed it
 };
 
 } // namespace vorandel
