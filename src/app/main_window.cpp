@@ -17,9 +17,14 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+#include <algorithm>
 
 // Resources of a static library must be named once to be linked in; outside any namespace.
 static void initIcons() {
@@ -32,6 +37,7 @@ namespace {
 
 constexpr int clientWidth = 792;
 constexpr int clientHeight = 546;
+constexpr int toolBarHeight = 25;
 
 QString utf8(const char* s) {
     return QString::fromUtf8(s);
@@ -80,9 +86,12 @@ void TForm3::buildLayout() {
     setCentralWidget(client);
 
     ToolBar1 = new QToolBar(client);
-    ToolBar1->setGeometry(0, 0, clientWidth, 25);
-    ToolBar1->setIconSize(QSize(18, 18));
+    ToolBar1->setGeometry(0, 0, clientWidth, toolBarHeight);
+    ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setMovable(false);
+    // The style's frame and item margins would leave less than the buttons' 22 pixels.
+    ToolBar1->setStyleSheet(
+        QStringLiteral("QToolBar { border: none; padding: 0px; spacing: 0px; }"));
 
     auto* panel = new GradientPanel(QColor(234, 245, 255), QColor(4, 22, 154),
                                     QIcon(QStringLiteral(":/icons/panel.svg")), client);
@@ -216,12 +225,43 @@ void TForm3::FormCreate() {
     updateFullName();
 }
 
+QPoint centredOn(const QRect& screenArea, const QSize& windowSize) {
+    const QRect centred =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, windowSize, screenArea);
+    // On a screen too small for it, the window keeps its caption on the screen.
+    return QPoint(std::max(centred.left(), screenArea.left()),
+                  std::max(centred.top(), screenArea.top()));
+}
+
 void TForm3::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_)
         return;
     shownOnce_ = true;
+    // Placed before the window is mapped, so the window manager gets the position with it.
+    if (QScreen* s = screen()) {
+        move(centredOn(s->availableGeometry(), frameGeometry().size()));
+        if (windowHandle() && !framePending_) {
+            framePending_ = true;
+            windowHandle()->installEventFilter(this);
+        }
+    }
     PageControl1Change();
+}
+
+// The frame's size is known once the window manager has framed the window, at its first
+// exposure: centred again then, the caption bar is counted as well.
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+    if (framePending_ && watched == windowHandle() && event->type() == QEvent::Expose) {
+        framePending_ = false;
+        watched->removeEventFilter(this);
+        if (QScreen* s = screen()) {
+            const QPoint centred = centredOn(s->availableGeometry(), frameGeometry().size());
+            if (centred != pos())
+                move(centred);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {

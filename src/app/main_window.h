@@ -33,6 +33,10 @@ class CardListModel;
 class CardTable;
 class StatusBar;
 
+// Where a window of that size stands centred on the screen area; a window larger than the area
+// keeps its top left corner on it.
+QPoint centredOn(const QRect& screenArea, const QSize& windowSize);
+
 class TForm3 : public QMainWindow {
     Q_OBJECT
 public:
@@ -107,6 +111,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -142,6 +147,7 @@ private:
     QString titleWord_;
     bool syncing_ = false;
     bool shownOnce_ = false;
+    bool framePending_ = false; // centred before the window manager framed it
 };
 
 } // namespace vorandel

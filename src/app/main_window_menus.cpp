@@ -255,8 +255,10 @@ void TForm3::buildToolBar() {
                 command();
         });
         ToolBar1->addAction(a);
-        if (QWidget* button = ToolBar1->widgetForAction(a))
+        if (QWidget* button = ToolBar1->widgetForAction(a)) {
+            button->setFixedSize(22, 22);
             button->setToolTipDuration(2500);
+        }
         toolActions_.append(a);
     }
 }

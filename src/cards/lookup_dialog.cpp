@@ -24,11 +24,12 @@ LookupDialog::LookupDialog(const QString& caption, const QString& label, QComboB
     box_->setParent(this);
     box_->setMaxVisibleItems(5);
     box_->setFixedWidth(240);
+    // Enter validates from the box; on a button it presses that button.
     for (QPushButton* button : {valider_, annuler_}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
+        button->setAutoDefault(true);
         button->setFixedWidth(90);
     }
+    valider_->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -51,6 +52,8 @@ void LookupDialog::showEvent(QShowEvent* event) {
         return;
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
+    // At every opening the user types the value at once, wherever the focus was left before.
+    box_->setFocus(Qt::OtherFocusReason);
 }
 
 void LookupDialog::applyFilter(CardField field, const QString& value) {

@@ -31,6 +31,22 @@ QComboBox* listBox(const QStringList& entries) {
 
 } // namespace
 
+namespace {
+
+// Enter and Escape work the dialog's buttons before they could type anything in the box.
+bool isDialogKey(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QString withoutTrailingBlanks(QString text) {
     qsizetype n = text.size();
     while (n > 0 && text[n - 1] == QLatin1Char(' '))
@@ -161,7 +177,8 @@ bool TCodeBisForm::HistoryComboBox1KeyPress(const QString& typed) {
 bool TCodeBisForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == box() || watched == box()->lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
-            const QString typed = typedText(*static_cast<QKeyEvent*>(event));
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString typed = isDialogKey(*key) ? QString() : typedText(*key);
             if (!typed.isEmpty() && HistoryComboBox1KeyPress(typed))
                 return true;
         } else if (event->type() == QEvent::InputMethod) {

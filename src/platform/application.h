@@ -19,7 +19,7 @@ public:
     // Loads Qt's French translations so that the standard buttons read Oui/Non/Annuler.
     void installFrenchTranslations();
 
-    // The application title ("VORANDEL ( Version 2.0 )"): the caption of every message box.
+    // The application title ("VORANDEL ( Version 2.0 )"): the caption of the error box.
     // Kept apart from Qt's display name, which Qt would append to every window's caption.
     static void setTitle(const QString& title);
     static QString title();

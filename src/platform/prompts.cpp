@@ -6,30 +6,36 @@
 
 namespace vorandel::platform {
 
-namespace {
-
-QString caption() {
+QString boxCaption(BoxKind kind) {
+    switch (kind) {
+    case BoxKind::Confirmation:
+        return QStringLiteral("Confirmation");
+    case BoxKind::Information:
+        return QStringLiteral("Information");
+    case BoxKind::Error:
+        break;
+    }
     return Application::title();
 }
 
-} // namespace
-
 bool MessageBoxPrompts::confirm(const QString& text) {
-    return QMessageBox::question(parent_, caption(), text, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(parent_, boxCaption(BoxKind::Confirmation), text,
+                                 QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 bool MessageBoxPrompts::confirmOkCancel(const QString& text) {
-    return QMessageBox::question(parent_, caption(), text, QMessageBox::Ok | QMessageBox::Cancel,
+    return QMessageBox::question(parent_, boxCaption(BoxKind::Confirmation), text,
+                                 QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 void MessageBoxPrompts::inform(const QString& text) {
-    QMessageBox::information(parent_, caption(), text, QMessageBox::Ok);
+    QMessageBox::information(parent_, boxCaption(BoxKind::Information), text, QMessageBox::Ok);
 }
 
 void MessageBoxPrompts::error(const QString& text) {
-    QMessageBox::critical(parent_, caption(), text, QMessageBox::Ok);
+    QMessageBox::critical(parent_, boxCaption(BoxKind::Error), text, QMessageBox::Ok);
 }
 
 QString errorBoxText(const QString& message) {

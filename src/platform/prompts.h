@@ -18,7 +18,12 @@ public:
     virtual void error(const QString& text) = 0;           // stop icon, OK
 };
 
-// The real boxes: the application title as caption, the icon of their kind, French buttons.
+// The kinds of box. A question is a confirmation, a result an information; each carries the
+// standard caption of its kind, while the error box keeps the application title.
+enum class BoxKind { Confirmation, Information, Error };
+QString boxCaption(BoxKind kind);
+
+// The real boxes: the caption and icon of their kind, French buttons.
 class MessageBoxPrompts : public Prompts {
 public:
     explicit MessageBoxPrompts(QWidget* parent = nullptr) : parent_(parent) {}

@@ -11,10 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -131,6 +135,11 @@ private slots:
     void keyOfTwoItemsRunsTheFirst();
     void help();
     void exportCommandsAreWired();
+    void opensCentredOnTheScreen();
+    void centredOn_data();
+    void centredOn();
+    void toolButtonsAre22By22();
+    void boxesCarryTheCaptionOfTheirKind();
 };
 
 void MainWindowTest::startsOnFirstPatient() {
@@ -559,6 +568,88 @@ void MainWindowTest::exportCommandsAreWired() {
     h.prompts.answer(true);
     h.window->toolButton(7)->trigger(); // " Copier "
     QVERIFY(h.clipboard.text().contains("MERCIER"));
+}
+
+void MainWindowTest::opensCentredOnTheScreen() {
+    Harness h(practice());
+    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+    const QRect area = h.window->screen()->availableGeometry();
+    const QRect frame = h.window->frameGeometry();
+    QVERIFY2(area.contains(frame), "the window fits on the test screen");
+    QVERIFY(frame.topLeft() != area.topLeft());
+    QVERIFY(std::abs(frame.center().x() - area.center().x()) <= 1);
+    QVERIFY(std::abs(frame.center().y() - area.center().y()) <= 1);
+    // A second showing leaves the window where the user put it.
+    h.window->hide();
+    h.window->move(frame.topLeft() + QPoint(-3, -2));
+    h.window->show();
+    QCOMPARE(h.window->pos(), frame.topLeft() + QPoint(-3, -2));
+}
+
+void MainWindowTest::centredOn_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::newRow("1280 x 1024") << QRect(0, 0, 1280, 1024) << QSize(792, 570) << QPoint(244, 227);
+    QTest::newRow("area below a panel")
+        << QRect(0, 30, 1024, 738) << QSize(792, 570) << QPoint(116, 114);
+    QTest::newRow("second screen")
+        << QRect(1280, 0, 1920, 1080) << QSize(792, 570) << QPoint(1844, 255);
+    QTest::newRow("screen too small: caption kept on it")
+        << QRect(0, 0, 640, 480) << QSize(792, 570) << QPoint(0, 0);
+    QTest::newRow("too narrow only")
+        << QRect(10, 0, 700, 1000) << QSize(792, 570) << QPoint(10, 215);
+}
+
+void MainWindowTest::centredOn() {
+    QFETCH(QRect, area);
+    QFETCH(QSize, size);
+    QTEST(vorandel::centredOn(area, size), "topLeft");
+}
+
+void MainWindowTest::toolButtonsAre22By22() {
+    Harness h(practice());
+    auto* bar = h.window->findChild<QToolBar*>();
+    QVERIFY(bar);
+    QCOMPARE(bar->geometry(), QRect(0, 0, 792, 25));
+    int right = -1;
+    for (int number = 1; number <= 17; ++number) {
+        QAction* action = h.window->toolButton(number);
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        QVERIFY(button);
+        QVERIFY2(button->isVisible(), qPrintable(action->toolTip())); // none in an overflow menu
+        const QRect g = button->geometry();
+        QCOMPARE(g.size(), QSize(22, 22));
+        QVERIFY(g.top() >= 0 && g.bottom() < 25);
+        QVERIFY(g.left() > right); // left to right, side by side
+        right = g.right();
+        QVERIFY(!action->icon().isNull());
+        QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QVERIFY(button->autoRaise()); // flat
+    }
+}
+
+void MainWindowTest::boxesCarryTheCaptionOfTheirKind() {
+    Harness h(practice());
+    const QString title = QStringLiteral("VORANDEL ( Version 2.0 )");
+    h.trigger(" Format TXT         "); // a result
+    h.prompts.answer(false);
+    h.trigger(" Copier la table"); // a question
+    h.prompts.answer(false);
+    h.window->deleteFromGrid(); // OK or cancel
+    h.table.close();
+    // " Réinitialiser " on the closed table: an error, shown by the event loop's handler.
+    QTimer::singleShot(0, h.window->toolButton(12), &QAction::trigger);
+    QTRY_COMPARE(h.prompts.shown().size(), 4);
+
+    QCOMPARE(h.prompts.shown().at(0).kind, ScriptedPrompts::Kind::Inform);
+    QCOMPARE(h.prompts.shown().at(0).caption, QString("Information"));
+    QCOMPARE(h.prompts.shown().at(1).kind, ScriptedPrompts::Kind::Confirm);
+    QCOMPARE(h.prompts.shown().at(1).caption, QString("Confirmation"));
+    QCOMPARE(h.prompts.shown().at(2).kind, ScriptedPrompts::Kind::OkCancel);
+    QCOMPARE(h.prompts.shown().at(2).caption, QString("Confirmation"));
+    QCOMPARE(h.prompts.shown().at(3).kind, ScriptedPrompts::Kind::Error);
+    QCOMPARE(h.prompts.shown().at(3).caption, title);
 }
 
 VORANDEL_TEST_MAIN(MainWindowTest)

@@ -7,6 +7,7 @@
 #include "cards/pick_list_dialogs.h"
 #include "dbase/table.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -142,6 +143,9 @@ private slots:
     void annulerChangesNothing();
     void historyErrorsLeaveTheDialogOpen();
     void tableErrorLeavesTheDialogOpen();
+    void keyboardFromTheBox_data();
+    void keyboardFromTheBox();
+    void enterOnAFocusedButtonPressesIt();
 };
 
 void TestPickLists::captionsAndLabels_data() {
@@ -490,6 +494,101 @@ void TestPickLists::tableErrorLeavesTheDialogOpen() {
     QVERIFY(dialog.isVisible());
     dialog.Button2Click();
     QVERIFY(!dialog.isVisible());
+}
+
+void TestPickLists::keyboardFromTheBox_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("names"); // empty when the dialog is cancelled
+    QTest::newRow("profession, Enter")
+        << "profession"
+        << "Architecte" << int(Qt::Key_Return) << QStringList{"DAVID"};
+    QTest::newRow("nationalité, Enter") << "nationalité"
+                                        << "Belge" << int(Qt::Key_Return) << QStringList{"BRUN"};
+    QTest::newRow("code, Enter") << "code"
+                                 << "86200" << int(Qt::Key_Return)
+                                 << QStringList{"AUBERT", "COLIN"};
+    QTest::newRow("code, keypad Enter") << "code"
+                                        << "86110" << int(Qt::Key_Enter) << QStringList{"BRUN"};
+    QTest::newRow("médecin, Enter") << "médecin"
+                                    << "MARTIN" << int(Qt::Key_Return) << QStringList{"AUBERT"};
+    QTest::newRow("ville, Enter") << "ville"
+                                  << "LOUDUN" << int(Qt::Key_Return)
+                                  << QStringList{"AUBERT", "COLIN"};
+    QTest::newRow("code, Escape") << "code"
+                                  << "86200" << int(Qt::Key_Escape) << QStringList();
+    QTest::newRow("ville, Escape") << "ville"
+                                   << "LOUDUN" << int(Qt::Key_Escape) << QStringList();
+}
+
+// Opened from the menu, the dialog takes what the user types at once, and a key validates or
+// cancels it; at every opening, wherever the focus was left the time before.
+void TestPickLists::keyboardFromTheBox() {
+    QFETCH(QString, which);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QStringList, names);
+    Fixture f;
+    f.open(practice);
+    f.table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Patients"));
+    const QString patients = f.table.filter();
+    auto dialog = makeDialog(which, f);
+
+    for (int opening = 1; opening <= 2; ++opening) {
+        QWidget* focused = nullptr;
+        const int result = testing::runModal(*dialog, [&] {
+            dialog->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialog.get()))
+                return;
+            focused = QApplication::focusWidget();
+            if (focused != dialog->box())
+                return;
+            testing::typeText(focused, typed);
+            QTest::keyClick(focused, Qt::Key(key));
+        });
+        QCOMPARE(focused, dialog->box());
+        if (names.isEmpty()) {
+            QCOMPARE(result, int(QDialog::Rejected));
+            QCOMPARE(f.table.filter(), patients);
+        } else {
+            QCOMPARE(result, int(QDialog::Accepted));
+            QCOMPARE(f.table.filter(), expr(dialog->field(), typed));
+            QCOMPARE(f.visible(CardField::NOMADRESS), names);
+        }
+        QVERIFY(f.errors().isEmpty());
+        // The next opening comes after the focus was left on a button.
+        dialog->show();
+        dialog->annulerButton()->setFocus();
+        dialog->hide();
+        f.table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Patients"));
+    }
+    if (which == QLatin1String("code") || which == QStringLiteral("médecin") ||
+        which == QLatin1String("ville"))
+        QCOMPARE(storedHistory(f.iniPath(), keyOf(which)),
+                 names.isEmpty() ? QStringList() : QStringList{typed});
+}
+
+void TestPickLists::enterOnAFocusedButtonPressesIt() {
+    Fixture f;
+    f.open(practice);
+    f.table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Patients"));
+    const QString patients = f.table.filter();
+    TCodeBisForm dialog(f.table, f.seams);
+    const int cancelled = testing::runModal(dialog, [&] {
+        testing::typeText(dialog.box(), QStringLiteral("86200"));
+        dialog.annulerButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.annulerButton(), Qt::Key_Return);
+    });
+    QCOMPARE(cancelled, int(QDialog::Rejected));
+    QCOMPARE(f.table.filter(), patients);
+    const int validated = testing::runModal(dialog, [&] {
+        testing::typeText(dialog.box(), QStringLiteral("86110"));
+        dialog.validerButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.validerButton(), Qt::Key_Return);
+    });
+    QCOMPARE(validated, int(QDialog::Accepted));
+    QCOMPARE(f.table.filter(), expr(CardField::CODEADRESS, QStringLiteral("86110")));
 }
 
 VORANDEL_TEST_MAIN(TestPickLists)

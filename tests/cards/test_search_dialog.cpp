@@ -5,6 +5,7 @@
 #include "cards/search_dialog.h"
 #include "dbase/table.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -50,6 +51,7 @@ private slots:
     void emptyTable();
     void annulerAndCloseBoxLeaveTheFilter();
     void captionAndLabel();
+    void keyboardPicksAndValidates();
 };
 
 void TestSearchDialog::firstOpeningListsTheCardsInView_data() {
@@ -178,6 +180,26 @@ void TestSearchDialog::captionAndLabel() {
     QCOMPARE(form5.windowTitle(), QStringLiteral("Rechercher"));
     QCOMPARE(form5.label()->text(), QStringLiteral("Sélectionnez le nom "));
     QVERIFY(!form5.box()->isEditable());
+}
+
+// The focus is on the name box: the arrow keys pick a name, Enter validates it.
+void TestSearchDialog::keyboardPicksAndValidates() {
+    Fixture f;
+    f.open(practice);
+    f.table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Médecins"));
+    TForm5 form5(f.table, f.seams);
+    QWidget* focused = nullptr;
+    const int result = testing::runModal(form5, [&] {
+        form5.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form5))
+            return;
+        focused = QApplication::focusWidget();
+        QTest::keyClick(focused, Qt::Key_Down);
+        QTest::keyClick(focused, Qt::Key_Return);
+    });
+    QCOMPARE(focused, form5.box());
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(f.table.filter(), expr(CardField::NOMADRESS, QStringLiteral("LEROY")));
 }
 
 VORANDEL_TEST_MAIN(TestSearchDialog)

@@ -6,7 +6,10 @@
 #include "platform/scripted_prompts.h"
 #include "test_main.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -28,6 +31,8 @@ private slots:
     void historyStoreMissingValues();
     void scriptedPromptsRecordAndAnswer();
     void unscriptedQuestionFails();
+    void realBoxesCarryTheCaptionOfTheirKind_data();
+    void realBoxesCarryTheCaptionOfTheirKind();
     void eventLoopHandlerShowsErrorAndGoesOn();
     void frenchButtons();
 };
@@ -132,6 +137,91 @@ void PlatformTest::scriptedPromptsRecordAndAnswer() {
 void PlatformTest::unscriptedQuestionFails() {
     ScriptedPrompts prompts;
     QVERIFY_THROWS_EXCEPTION(UnscriptedQuestion, prompts.confirm("Sans réponse ?"));
+}
+
+namespace {
+
+using Kind = ScriptedPrompts::Kind;
+
+void ask(Prompts& prompts, Kind kind, const QString& text) {
+    switch (kind) {
+    case Kind::Confirm:
+        prompts.confirm(text);
+        break;
+    case Kind::OkCancel:
+        prompts.confirmOkCancel(text);
+        break;
+    case Kind::Inform:
+        prompts.inform(text);
+        break;
+    case Kind::Error:
+        prompts.error(text);
+        break;
+    }
+}
+
+struct SeenBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Opens one real box, reads it and presses its first button.
+SeenBox showRealBox(Kind kind, const QString& text) {
+    MessageBoxPrompts prompts;
+    SeenBox seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        box->buttons().first()->click();
+    });
+    poll.start();
+    ask(prompts, kind, text);
+    return seen;
+}
+
+} // namespace
+
+void PlatformTest::realBoxesCarryTheCaptionOfTheirKind_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("buttons");
+    QTest::newRow("question") << int(Kind::Confirm) << "Confirmation" << int(QMessageBox::Question)
+                              << int(QMessageBox::Yes | QMessageBox::No);
+    QTest::newRow("OK or cancel") << int(Kind::OkCancel) << "Confirmation"
+                                  << int(QMessageBox::Question)
+                                  << int(QMessageBox::Ok | QMessageBox::Cancel);
+    QTest::newRow("result") << int(Kind::Inform) << "Information" << int(QMessageBox::Information)
+                            << int(QMessageBox::Ok);
+    QTest::newRow("error, the application title")
+        << int(Kind::Error) << "VORANDEL ( Version 2.0 )" << int(QMessageBox::Critical)
+        << int(QMessageBox::Ok);
+}
+
+void PlatformTest::realBoxesCarryTheCaptionOfTheirKind() {
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    Application::setTitle(QStringLiteral("VORANDEL ( Version 2.0 )"));
+    const QString text = QString::fromUtf8("La table a été enregistrée au format TXT !      ");
+
+    const SeenBox seen = showRealBox(Kind(kind), text);
+    QCOMPARE(seen.caption, caption);
+    QCOMPARE(seen.text, text);
+    QTEST(int(seen.icon), "icon");
+    QTEST(int(seen.buttons), "buttons");
+
+    // The boxes the other tests script record the caption the real one carries.
+    ScriptedPrompts prompts;
+    prompts.answer(true);
+    ask(prompts, Kind(kind), text);
+    QCOMPARE(prompts.shown().last().caption, caption);
 }
 
 void PlatformTest::eventLoopHandlerShowsErrorAndGoesOn() {

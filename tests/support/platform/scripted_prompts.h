@@ -24,13 +24,15 @@ public:
     struct Shown {
         Kind kind;
         QString text;
+        QString caption; // the one the real box of that kind carries
     };
+    static BoxKind boxKind(Kind kind);
 
     void answer(bool yes) { answers_.append(yes); }
     bool confirm(const QString& text) override { return ask(Kind::Confirm, text); }
     bool confirmOkCancel(const QString& text) override { return ask(Kind::OkCancel, text); }
-    void inform(const QString& text) override { shown_.append({Kind::Inform, text}); }
-    void error(const QString& text) override { shown_.append({Kind::Error, text}); }
+    void inform(const QString& text) override { record(Kind::Inform, text); }
+    void error(const QString& text) override { record(Kind::Error, text); }
 
     const QList<Shown>& shown() const { return shown_; }
     QStringList texts() const;
@@ -43,6 +45,7 @@ public:
 
 private:
     bool ask(Kind kind, const QString& text);
+    void record(Kind kind, const QString& text);
 
     QList<Shown> shown_;
     QList<bool> answers_;
