@@ -22,6 +22,9 @@ struct AppWindows {
     QDialog* telephones = nullptr;     // TTelephoneForm
     QDialog* scolaires = nullptr;      // TScolaireForm
     QDialog* fuseaux = nullptr;        // TFuseauForm
+    QDialog* system = nullptr;         // TSystemForm
+    QDialog* internet = nullptr;       // TInternetForm
+    QDialog* about = nullptr;          // TForm4
 };
 
 } // namespace vorandel

@@ -93,14 +93,17 @@ QPixmap splashEmblem() {
     QPixmap pixmap = transparent(137, 110);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    // A card of the file with a cross, translucent under the name.
-    p.setPen(QPen(QColor(255, 255, 255, 200), 3));
-    p.setBrush(QColor(255, 255, 255, 70));
-    p.drawRoundedRect(QRectF(14, 8, 109, 80), 10, 10);
+    // A card of the file with a cross, above the name; a pulse line runs under the name.
+    p.setPen(QPen(QColor(255, 255, 255, 210), 3));
+    p.setBrush(QColor(255, 255, 255, 80));
+    p.drawRoundedRect(QRectF(30, 3, 77, 50), 8, 8);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(220, 40, 50, 190));
-    p.drawRect(QRectF(59, 18, 19, 52));
-    p.drawRect(QRectF(42, 34, 53, 19));
+    p.setBrush(QColor(220, 40, 50, 210));
+    p.drawRect(QRectF(61, 10, 15, 36));
+    p.drawRect(QRectF(50.5, 20.5, 36, 15));
+    p.setPen(QPen(QColor(255, 255, 255, 120), 2));
+    p.drawPolyline(QPolygonF({QPointF(0, 104), QPointF(50, 104), QPointF(58, 96), QPointF(66, 108),
+                              QPointF(72, 100), QPointF(137, 100)}));
     return pixmap;
 }
 
@@ -122,15 +125,12 @@ QPixmap splashSubtitle() {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    // Its top is covered by the name: the text keeps to the lower half.
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(14);
     font.setItalic(true);
-    shadowedText(p, QRectF(0, 0, 210, 20), QString::fromUtf8("Fichier médical"), font,
-                 QColor(255, 255, 255));
-    QFont version(QStringLiteral("Arial"));
-    version.setPixelSize(12);
-    shadowedText(p, QRectF(0, 20, 210, 18), QStringLiteral("Version 2.0"), version,
-                 QColor(235, 240, 255));
+    shadowedText(p, QRectF(0, 18, 210, 20), QString::fromUtf8("Fichier médical · Version 2.0"),
+                 font, QColor(255, 255, 255));
     return pixmap;
 }
 

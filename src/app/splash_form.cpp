@@ -2,6 +2,7 @@
 
 #include "app/artwork.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +26,7 @@ QRegion shapeOf(const QPixmap& picture) {
     const QImage image = picture.toImage()
                              .convertToFormat(QImage::Format_RGB32)
                              .copy(QRect(QPoint(0, 0), clientSize));
-    return QRegion(QBitmap::fromImage(image.createMaskFromColor(qRgb(0, 0, 0), Qt::MaskOutColor)));
+    return QRegion(QBitmap::fromImage(image.createMaskFromColor(qRgb(0, 0, 0), Qt::MaskInColor)));
 }
 
 QPixmap composedPicture() {
@@ -46,6 +47,7 @@ TSplashForm::TSplashForm(int closeWaitMs)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(clientSize);
     setMask(shapeOf(picture_));
+    qApp->installEventFilter(this);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, clientSize,
                                         screen->availableGeometry()));
@@ -71,6 +73,15 @@ void TSplashForm::FormClose() {
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
     hide();
+}
+
+bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->windowModality() != Qt::NonModal)
+            hide();
+    }
+    return false;
 }
 
 void TSplashForm::paintEvent(QPaintEvent*) {

@@ -2,7 +2,8 @@
 
 // The splash window shown while the program starts: 395 x 258, centred, above every other window,
 // cut to the shape of its picture (every pure black pixel taken away). Its close routine waits,
-// two seconds unless told otherwise, before hiding it.
+// two seconds unless told otherwise, before hiding it. It steps aside for a modal box that the
+// program opens meanwhile, which it would otherwise cover.
 
 #include <QPixmap>
 #include <QWidget>
@@ -25,6 +26,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A modal box of the program opened during start-up (an error) must not sit beneath.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int closeWaitMs_;

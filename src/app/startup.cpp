@@ -1,15 +1,21 @@
 #include "app/startup.h"
 
+#include "app/about_box.h"
 #include "app/app_windows.h"
 #include "app/main_window.h"
+#include "app/splash_form.h"
 #include "cards/card_dialog.h"
 #include "cards/pick_list_dialogs.h"
 #include "cards/search_dialog.h"
 #include "cardtable/card_table.h"
 #include "platform/application.h"
 #include "platform/seams.h"
+#include "platform/system_facts.h"
+#include "reference/internet_window.h"
 #include "reference/reference_windows.h"
 #include "reference/report_engine_connection.h"
+#include "reference/system_report.h"
+#include "reference/system_window.h"
 
 #include <QDir>
 
@@ -41,7 +47,11 @@ int runApplication(int argc, char** argv) {
     platform::Seams seams{prompts, history, clipboard,
                           folders, urls,    platform::DataFolder::fromEnvironment(app.arguments())};
 
-    // 2. The splash window takes its place here.
+    platform::HostSystemFacts systemFacts;
+
+    // 2. The splash window, shown and painted at once. Steps 3 to 5 are guarded: the splash
+    // window is released whatever happens in them.
+    SplashGuard splash;
 
     // 3. Help file (the data folder's help page) and application title.
     platform::Application::setTitle(QString::fromUtf8(applicationTitle));
@@ -60,7 +70,7 @@ int runApplication(int argc, char** argv) {
     EngineReportRunner reports(&mainWindow);
     TFuseauForm fuseaux(seams, &mainWindow);
     TForm5 search(table, seams, &mainWindow);
-    // system information window
+    TSystemForm systemInfo(seams, systemFacts, &mainWindow);
     TForm6 modifyCard(table, seams, &mainWindow);
     TForm1 newCard(table, seams, &mainWindow);
     // card viewer
@@ -71,20 +81,23 @@ int runApplication(int argc, char** argv) {
     TScolaireForm scolaires(seams, &mainWindow);
     TQuickReportScolaire scolairesReport(scolaires, reports);
     TQuickReportTelephone telephonesReport(telephones, reports);
-    // about box
+    TForm4 about(seams, &mainWindow);
     TPaysForm pays(seams, &mainWindow);
     TQuickReportPays paysReport(pays, reports);
     // list, card and detailed list reports
     TQuickReportDepartements departementsReport(departements, reports);
     TQuickReportRegions regionsReport(regions, reports);
     TQuickReportFuseaux fuseauxReport(fuseaux, reports);
-    // cities report, label sheet, system information report
+    // cities report, label sheet
+    EngineSystemReportRunner systemReports(&mainWindow);
+    TQuickReportSysteme systemReport(systemInfo, systemReports);
     TVilleBisForm cityPick(table, seams, &mainWindow);
     TMedecinForm doctorPick(table, seams, &mainWindow);
     TCodeBisForm postalCodePick(table, seams, &mainWindow);
     TProfessionForm professionPick(table, seams, &mainWindow);
     TNationForm nationPick(table, seams, &mainWindow);
-    // web links window, file-structure report
+    TInternetForm internet(seams, &mainWindow);
+    // file-structure report
 
     AppWindows windows;
     windows.search = &search;
@@ -101,9 +114,13 @@ int runApplication(int argc, char** argv) {
     windows.telephones = &telephones;
     windows.scolaires = &scolaires;
     windows.fuseaux = &fuseaux;
+    windows.system = &systemInfo;
+    windows.internet = &internet;
+    windows.about = &about;
     mainWindow.setWindows(&windows);
 
-    // 5-6. The splash window is closed and released here.
+    // 5-6. Two more seconds of the splash window, then it is hidden and released.
+    splash.finish();
 
     // 7. The event loop; showing the main window runs its show routine.
     mainWindow.show();

@@ -43,8 +43,9 @@ quint64 mappedAddressSpace() {
     if (!maps.open(QIODevice::ReadOnly))
         return 0;
     quint64 highest = 0;
-    while (!maps.atEnd()) {
-        const QByteArray line = maps.readLine();
+    // Read whole: a file of /proc tells no size, so it is at its end before the first read.
+    const QList<QByteArray> lines = maps.readAll().split('\n');
+    for (const QByteArray& line : lines) {
         if (line.contains("[vsyscall]"))
             continue; // the kernel's page above the user space
         const qsizetype dash = line.indexOf('-');
@@ -158,8 +159,9 @@ MemoryStatus HostSystemFacts::memory() {
     // What the kernel estimates can be had without swapping, caches included.
     QFile meminfo(QStringLiteral("/proc/meminfo"));
     if (meminfo.open(QIODevice::ReadOnly)) {
-        while (!meminfo.atEnd()) {
-            const QByteArray line = meminfo.readLine().simplified();
+        const QList<QByteArray> lines = meminfo.readAll().split('\n');
+        for (const QByteArray& raw : lines) {
+            const QByteArray line = raw.simplified();
             if (line.startsWith("MemAvailable:")) {
                 const QList<QByteArray> parts = line.split(' ');
                 if (parts.size() >= 2)
