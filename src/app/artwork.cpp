@@ -93,7 +93,7 @@ QPixmap splashEmblem() {
     QPixmap pixmap = transparent(137, 110);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    // A card of the file with a cross, above the name; a pulse line runs under the name.
+    // A card of the file with a cross, above the name.
     p.setPen(QPen(QColor(255, 255, 255, 210), 3));
     p.setBrush(QColor(255, 255, 255, 80));
     p.drawRoundedRect(QRectF(30, 3, 77, 50), 8, 8);
@@ -101,9 +101,6 @@ QPixmap splashEmblem() {
     p.setBrush(QColor(220, 40, 50, 210));
     p.drawRect(QRectF(61, 10, 15, 36));
     p.drawRect(QRectF(50.5, 20.5, 36, 15));
-    p.setPen(QPen(QColor(255, 255, 255, 120), 2));
-    p.drawPolyline(QPolygonF({QPointF(0, 104), QPointF(50, 104), QPointF(58, 96), QPointF(66, 108),
-                              QPointF(72, 100), QPointF(137, 100)}));
     return pixmap;
 }
 
