@@ -15,6 +15,7 @@
 #include "reference/cities/villes_form.h"
 #include "reference/reference_windows.h"
 #include "reference/report_engine_connection.h"
+#include "reference/villes_report.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,7 +70,7 @@ int runApplication(int argc, char** argv) {
     // are not built yet are kept in the comments.
     using namespace cards;
     using namespace reference;
-    EngineReportRunner reports(&mainWindow);
+    EngineReportRunner reports(printer);
     TFuseauForm fuseaux(seams, &mainWindow);
     TForm5 search(table, seams, &mainWindow);
     // system information window
@@ -101,7 +102,9 @@ int runApplication(int argc, char** argv) {
     TQuickReportDepartements departementsReport(departements, reports);
     TQuickReportRegions regionsReport(regions, reports);
     TQuickReportFuseaux fuseauxReport(fuseaux, reports);
-    // cities report, label sheet, system information report
+    TQuickReportVilles villesReport(printer);
+    villes->setReport(&villesReport);
+    // label sheet, system information report
     TVilleBisForm cityPick(table, seams, &mainWindow);
     TMedecinForm doctorPick(table, seams, &mainWindow);
     TCodeBisForm postalCodePick(table, seams, &mainWindow);
