@@ -78,9 +78,13 @@ Report engineReport(const ReferenceReportDesign& design, DetailItems details) {
     for (const ReportColumn& c : design.columns) {
         columnItems.push_back(label(c.leftMm, layout::columnTitleTopMm, c.widthMm, textHeightMm,
                                     text(c.title), bold, Align::Left, FrameRight));
+        // A detail label sizes itself to its caption, so that an entry a little wider than its
+        // column ("ALPES HAUTE PROVENCE" in 8 points) prints whole instead of losing its last
+        // word to the wrap; its frame line stays at the column's edge.
         if (details == DetailItems::Labels)
             detailItems.push_back(label(c.leftMm, design.detailTopMm, c.widthMm, textHeightMm, "",
-                                        detailFont, Align::Left, FrameRight, black, text(c.label)));
+                                        detailFont, Align::Left, FrameRight | AutoSize, black,
+                                        text(c.label)));
         else
             detailItems.push_back(field(c.leftMm, design.detailTopMm, c.widthMm, textHeightMm,
                                         text(c.label), detailFont, Align::Left, FrameRight,
