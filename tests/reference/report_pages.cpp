@@ -53,6 +53,34 @@ QList<DetailLine> detailLines(const PdfPage& page, bool firstPage,
     return lines;
 }
 
+Printed printedRows(const PdfDocument& doc,
+                    const vorandel::reference::ReferenceReportDesign& design) {
+    Printed out;
+    if (!doc.error.isEmpty())
+        out.faults << doc.error;
+    for (qsizetype p = 0; p < doc.pages.size(); ++p) {
+        QStringList stray;
+        const QList<DetailLine> lines = detailLines(doc.pages[p], p == 0, design, &stray);
+        if (!stray.isEmpty())
+            out.faults << QStringLiteral("page %1: outside the columns: %2")
+                              .arg(p + 1)
+                              .arg(stray.join(QLatin1Char(' ')));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const double top =
+                detailAreaTop(p == 0) + double(i) * design.detailHeightMm + design.detailTopMm;
+            if (qAbs(lines[i].top - top) >= 0.3 && out.faults.size() < 20)
+                out.faults << QStringLiteral("page %1 line %2 at %3 mm, not %4")
+                                  .arg(p + 1)
+                                  .arg(i)
+                                  .arg(lines[i].top)
+                                  .arg(top);
+            out.rows << lines[i].cells;
+        }
+        out.perPage << int(lines.size());
+    }
+    return out;
+}
+
 QList<QImage> pageImages(const QString& pdf, int dpi) {
     QTemporaryDir dir;
     QProcess p;

@@ -33,6 +33,17 @@ QList<DetailLine> detailLines(const PdfPage& page, bool firstPage,
                               const vorandel::reference::ReferenceReportDesign& design,
                               QStringList* stray = nullptr);
 
+// Every detail line of a document, page after page: each page's lines checked to stand one band
+// apart from the top of its detail part, every word inside a column; what is wrong goes to
+// faults.
+struct Printed {
+    QList<QStringList> rows;
+    QList<int> perPage;
+    QStringList faults;
+};
+Printed printedRows(const PdfDocument& doc,
+                    const vorandel::reference::ReferenceReportDesign& design);
+
 // Every page of pdf as an image at dpi (pdftoppm); empty when it cannot be run.
 QList<QImage> pageImages(const QString& pdf, int dpi);
 // The colour at (x, y) mm on the page.

@@ -20,6 +20,8 @@ using testing::DetailLine;
 using testing::Fixture;
 using testing::near;
 using testing::PdfDocument;
+using testing::Printed;
+using testing::printedRows;
 using Kind = vorandel::platform::ScriptedPrinter::Kind;
 
 namespace {
@@ -36,41 +38,6 @@ QList<QStringList> gridRows(const StringGrid& grid) {
         rows << cells;
     }
     return rows;
-}
-
-// Every detail line of the document, page after page; each page's lines checked to stand one
-// band apart from the top of the detail part, every word inside a column.
-struct Printed {
-    QList<QStringList> rows;
-    QList<int> perPage;
-    QStringList faults;
-};
-
-Printed printedRows(const PdfDocument& doc, const ReferenceReportDesign& design) {
-    Printed out;
-    if (!doc.error.isEmpty())
-        out.faults << doc.error;
-    for (qsizetype p = 0; p < doc.pages.size(); ++p) {
-        QStringList stray;
-        const QList<DetailLine> lines = testing::detailLines(doc.pages[p], p == 0, design, &stray);
-        if (!stray.isEmpty())
-            out.faults << QStringLiteral("page %1: outside the columns: %2")
-                              .arg(p + 1)
-                              .arg(stray.join(QLatin1Char(' ')));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const double top = testing::detailAreaTop(p == 0) + double(i) * design.detailHeightMm +
-                               design.detailTopMm;
-            if (!near(lines[i].top, top))
-                out.faults << QStringLiteral("page %1 line %2 at %3 mm, not %4")
-                                  .arg(p + 1)
-                                  .arg(i)
-                                  .arg(lines[i].top)
-                                  .arg(top);
-            out.rows << lines[i].cells;
-        }
-        out.perPage << int(lines.size());
-    }
-    return out;
 }
 
 struct Printing {

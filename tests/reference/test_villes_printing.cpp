@@ -20,6 +20,8 @@ using testing::DetailLine;
 using testing::Fixture;
 using testing::near;
 using testing::PdfDocument;
+using testing::Printed;
+using testing::printedRows;
 using Kind = vorandel::platform::ScriptedPrinter::Kind;
 
 namespace {
@@ -33,40 +35,6 @@ struct Printing {
     vorandel::platform::ScriptedPrinter printer;
     TQuickReportVilles report{printer};
 };
-
-struct Printed {
-    QList<QStringList> rows;
-    QList<int> perPage;
-    QStringList faults;
-};
-
-// The detail lines of every page, each checked to stand one band under the one before.
-Printed printedRows(const PdfDocument& doc) {
-    const ReferenceReportDesign design = TQuickReportVilles::design();
-    Printed out;
-    if (!doc.error.isEmpty())
-        out.faults << doc.error;
-    for (qsizetype p = 0; p < doc.pages.size(); ++p) {
-        QStringList stray;
-        const QList<DetailLine> lines = testing::detailLines(doc.pages[p], p == 0, design, &stray);
-        if (!stray.isEmpty())
-            out.faults << QStringLiteral("page %1: outside the columns: %2")
-                              .arg(p + 1)
-                              .arg(stray.join(QLatin1Char(' ')));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const double top = testing::detailAreaTop(p == 0) + double(i) * 6.6 + 1.1;
-            if (!near(lines[i].top, top) && out.faults.size() < 20)
-                out.faults << QStringLiteral("page %1 line %2 at %3 mm, not %4")
-                                  .arg(p + 1)
-                                  .arg(i)
-                                  .arg(lines[i].top)
-                                  .arg(top);
-            out.rows << lines[i].cells;
-        }
-        out.perPage << int(lines.size());
-    }
-    return out;
-}
 
 // The headers every page repeats, the title on the first only.
 void checkHeaders(const PdfDocument& doc) {
@@ -125,7 +93,7 @@ void VillesPrintingTest::everyCityOnceInFileOrder() {
     QCOMPARE(t.printer.jobs()[0].kind, Kind::Print);
     QCOMPARE(t.printer.jobs()[0].name, QString::fromUtf8(" Aperçu avant impression"));
     const PdfDocument doc = testing::readPdf(t.printer.jobs()[0].pdf);
-    const Printed printed = printedRows(doc);
+    const Printed printed = printedRows(doc, TQuickReportVilles::design());
     QVERIFY2(printed.faults.isEmpty(), qPrintable(printed.faults.join(QLatin1Char('\n'))));
     QCOMPARE(printed.rows.size(), 35684);
     // 29 bands under the title, 31 on every other full page.
@@ -170,7 +138,7 @@ void VillesPrintingTest::tableWithoutRecordsPrintsItsPage() {
     const PdfDocument doc = testing::readPdf(t.printer.jobs()[0].pdf);
     QCOMPARE(doc.pages.size(), 1);
     checkHeaders(doc);
-    const Printed printed = printedRows(doc);
+    const Printed printed = printedRows(doc, TQuickReportVilles::design());
     QVERIFY2(printed.faults.isEmpty(), qPrintable(printed.faults.join(QLatin1Char('\n'))));
     QVERIFY(printed.rows.isEmpty());
     QCOMPARE(testing::imagesPerPage(t.printer.jobs()[0].pdf).value(0).size(), 2);
@@ -187,7 +155,8 @@ void VillesPrintingTest::missingFieldLeavesItsColumnEmpty() {
     t.f.prompts.answer(true);
     form.Button3Click();
     QCOMPARE(t.printer.jobs().size(), 1);
-    const Printed printed = printedRows(testing::readPdf(t.printer.jobs()[0].pdf));
+    const Printed printed =
+        printedRows(testing::readPdf(t.printer.jobs()[0].pdf), TQuickReportVilles::design());
     QVERIFY2(printed.faults.isEmpty(), qPrintable(printed.faults.join(QLatin1Char('\n'))));
     QCOMPARE(printed.rows,
              (QList<QStringList>{{"Abbeville", ""}, {"Œuilly", ""}, {"Ajaccio", ""}}));
