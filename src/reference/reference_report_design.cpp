@@ -85,7 +85,7 @@ Report engineReport(const ReferenceReportDesign& design, DetailItems details) {
             detailItems.push_back(label(c.leftMm, design.detailTopMm, c.widthMm, textHeightMm, "",
                                         detailFont, Align::Left, FrameRight | AutoSize, black,
                                         text(c.label)));
-        else
+        else // a table's field keeps to its column: a long name must not cover the next one
             detailItems.push_back(field(c.leftMm, design.detailTopMm, c.widthMm, textHeightMm,
                                         text(c.label), detailFont, Align::Left, FrameRight,
                                         text(c.label)));
