@@ -21,6 +21,7 @@
 #include "reference/report_engine_connection.h"
 #include "reference/system_report.h"
 #include "reference/system_window.h"
+#include "reference/villes_report.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,7 +80,7 @@ int runApplication(int argc, char** argv) {
     // are not built yet are kept in the comments.
     using namespace cards;
     using namespace reference;
-    EngineReportRunner reports(&mainWindow);
+    EngineReportRunner reports(printer);
     TFuseauForm fuseaux(seams, &mainWindow);
     TForm5 search(table, seams, &mainWindow);
     TSystemForm systemInfo(seams, systemFacts, &mainWindow);
@@ -111,7 +112,9 @@ int runApplication(int argc, char** argv) {
     TQuickReportDepartements departementsReport(departements, reports);
     TQuickReportRegions regionsReport(regions, reports);
     TQuickReportFuseaux fuseauxReport(fuseaux, reports);
-    // cities report, label sheet
+    TQuickReportVilles villesReport(printer);
+    villes->setReport(&villesReport);
+    // label sheet
     EngineSystemReportRunner systemReports(&mainWindow);
     TQuickReportSysteme systemReport(systemInfo, systemReports);
     TVilleBisForm cityPick(table, seams, &mainWindow);
