@@ -115,7 +115,7 @@ int runApplication(int argc, char** argv) {
     TQuickReportVilles villesReport(printer);
     villes->setReport(&villesReport);
     // label sheet
-    EngineSystemReportRunner systemReports(&mainWindow);
+    EngineSystemReportRunner systemReports(printer);
     TQuickReportSysteme systemReport(systemInfo, systemReports);
     TVilleBisForm cityPick(table, seams, &mainWindow);
     TMedecinForm doctorPick(table, seams, &mainWindow);

@@ -14,6 +14,10 @@
 
 class QWidget;
 
+namespace vorandel::platform {
+class Printer;
+}
+
 namespace vorandel::reference {
 
 class TSystemForm;
@@ -82,17 +86,20 @@ private:
 
 // Builds the page from report.items() and shows it in the preview window, whose print sends it
 // to the printer and then calls report.QuickRepAfterPrint().
-void runSystemReport(TQuickReportSysteme& report, ReportDestination destination, QWidget* parent);
+// printerName: the printer picked in this report's preview, kept for the run.
+void runSystemReport(TQuickReportSysteme& report, ReportDestination destination,
+                     platform::Printer& printer, QString& printerName);
 
 class EngineSystemReportRunner : public SystemReportRunner {
 public:
-    explicit EngineSystemReportRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit EngineSystemReportRunner(platform::Printer& printer) : printer_(printer) {}
     void preview(TQuickReportSysteme& report) override {
-        runSystemReport(report, ReportDestination::Preview, parent_);
+        runSystemReport(report, ReportDestination::Preview, printer_, printerName_);
     }
 
 private:
-    QWidget* parent_;
+    platform::Printer& printer_;
+    QString printerName_;
 };
 
 } // namespace vorandel::reference
