@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_windows.h"
+#include "app/cities_town_directory.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "cards/card_dialog.h"
@@ -85,6 +86,10 @@ int runApplication(int argc, char** argv) {
         prompts.error(platform::errorBoxText(QString::fromUtf8(e.what())));
         return 1;
     }
+    // The card dialogs offer the communes of the same table.
+    CitiesTownDirectory towns(villes->table());
+    newCard.setTownDirectory(&towns);
+    modifyCard.setTownDirectory(&towns);
     TDepartementForm departements(seams, &mainWindow);
     TRegionForm regions(seams, &mainWindow);
     TScolaireForm scolaires(seams, &mainWindow);

@@ -87,6 +87,12 @@ public:
     QString valueAt(int row, CardField field) const;
     std::uint32_t physicalRecordCount() const; // deleted records included
 
+    // The cards of the whole table, whatever the filter, whose surname is this one with letter
+    // case and accents ignored, found through the surname index (no walk of the table); for each
+    // card the values of the fields asked for, in that order. Nothing moves.
+    QList<QStringList> cardsWithSurname(const QString& surname,
+                                        const QList<CardField>& fields) const;
+
     // The open table's own columns, in declared order (another program may have added some),
     // for the grid writers.
     int columnCount() const;
