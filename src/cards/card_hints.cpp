@@ -28,8 +28,12 @@ QString CardHints::nirWrong() {
     return QStringLiteral("Clé incorrecte");
 }
 
-QString CardHints::notAMobile() {
-    return QStringLiteral("pas un portable");
+QString CardHints::landLine() {
+    return QStringLiteral("n° fixe");
+}
+
+QString CardHints::specialNumber() {
+    return QStringLiteral("n° spécial");
 }
 
 CardHints::CardHints(QObject* parent) : QObject(parent) {}
@@ -99,8 +103,9 @@ void CardHints::showPhone(CardField field, QLabel* hint, const QString& text) {
         tips << QStringLiteral("Cliquer pour écrire le numéro ainsi.");
     }
     if (field == CardField::PORTADRESS && !phone->mobile) {
-        parts << coloured(warning, notAMobile());
-        tips << QStringLiteral("Un numéro de portable commence par 06 ou 07.");
+        parts << coloured(warning, phone->special ? specialNumber() : landLine());
+        tips << QStringLiteral("Ce n'est pas un numéro de portable : ceux-ci commencent par "
+                               "06 ou 07.");
     }
     hint->setText(parts.join(QStringLiteral(" ")));
     hint->setToolTip(tips.join(QLatin1Char(' ')));

@@ -29,7 +29,9 @@ public:
 
     static QString nirRight();
     static QString nirWrong();
-    static QString notAMobile();
+    // What the mobile box's hint calls a number that is no mobile one.
+    static QString landLine();
+    static QString specialNumber();
 
 private:
     void update(CardField field);

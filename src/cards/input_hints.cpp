@@ -89,7 +89,7 @@ std::optional<FrenchPhone> frenchPhone(const QString& text) {
     for (int i = 1; i < 9; i += 2)
         grouped += QLatin1Char(' ') + national.mid(i, 2);
     const bool mobile = national[0] == QLatin1Char('6') || national[0] == QLatin1Char('7');
-    return FrenchPhone{grouped, mobile};
+    return FrenchPhone{grouped, mobile, national[0] == QLatin1Char('8')};
 }
 
 bool sameName(const QString& a, const QString& b) {

@@ -21,8 +21,9 @@ std::optional<NirKey> checkNirKey(const QString& text);
 // A French telephone number: 0 and 9 digits, or +33 and 9 digits (blanks, full stops and
 // hyphens ignored).
 struct FrenchPhone {
-    QString grouped;     // "06 12 34 56 78", "+33 6 12 34 56 78"
-    bool mobile = false; // 06 or 07
+    QString grouped;      // "06 12 34 56 78", "+33 6 12 34 56 78"
+    bool mobile = false;  // 06 or 07
+    bool special = false; // 08: neither a line at home nor a mobile
 };
 std::optional<FrenchPhone> frenchPhone(const QString& text);
 

@@ -106,6 +106,8 @@ void TownOffers::townTyped(const QString& text) {
     QRect under = town_->lineEdit()->rect();
     under.setWidth(qMax(town_->width(), 300));
     completer_->complete(under);
+    // Nothing taken in advance: Enter or Tab alone choose no commune.
+    completer_->popup()->setCurrentIndex(QModelIndex());
 }
 
 void TownOffers::choose(int row) {
