@@ -3,6 +3,7 @@
 #include "cards/input_hints.h"
 #include "cardtable/card_table.h"
 #include "cardtable/error_sink.h"
+#include "cardtable/text_fold.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,12 +17,21 @@ QList<SimilarCard> similarCards(const CardTable& table, const QString& name,
         birth.trimmed().isEmpty())
         return found;
     using F = CardField;
-    const QList<QStringList> cards =
-        table.cardsWithSurname(name, {F::NOMADRESS, F::PRENADRESS, F::AGEADRESS, F::RUEADRESS,
-                                      F::CODEADRESS, F::VILLADRESS});
-    for (const QStringList& c : cards)
-        if (sameName(c[1], firstName) && sameBirthDate(c[2], birth))
-            found << SimilarCard{c[0], c[1], c[2], c[3], c[4], c[5]};
+    const QString typedFirst = foldForMatching(firstName.trimmed());
+    for (std::uint32_t r : table.recordsWithSurname(name)) {
+        const QString first = table.valueOfRecord(r, F::PRENADRESS);
+        if (foldForMatching(first.trimmed()) != typedFirst)
+            continue;
+        const QString born = table.valueOfRecord(r, F::AGEADRESS);
+        if (!sameBirthDate(born, birth))
+            continue;
+        found << SimilarCard{table.valueOfRecord(r, F::NOMADRESS),
+                             first,
+                             born,
+                             table.valueOfRecord(r, F::RUEADRESS),
+                             table.valueOfRecord(r, F::CODEADRESS),
+                             table.valueOfRecord(r, F::VILLADRESS)};
+    }
     return found;
 }
 

@@ -45,37 +45,28 @@ QString trimmedEnd(const QString& s) {
 
 } // namespace
 
-QList<QStringList> CardTable::cardsWithSurname(const QString& surname,
-                                               const QList<CardField>& fields) const {
+std::vector<std::uint32_t> CardTable::recordsWithSurname(const QString& surname) const {
     requireOpen();
     const QString wanted = foldForMatching(trimmedEnd(surname));
-    QList<QStringList> cards;
     if (wanted.isEmpty())
-        return cards;
-    // The bytes the index key may hold at each position: a character that folds to two
-    // letters (a ligature) is only found by the comparison below, never by the index walk.
+        return {};
+    // The bytes the index key may hold at each position: exactly those that fold to the wanted
+    // character, so every record found has the name asked for. A stored character that folds
+    // to two letters (a ligature) is not found by this walk.
     const FoldBytes& bytes = foldBytes(dbase::codePageOf(table_->languageDriver()));
     std::vector<std::string> allowed;
     allowed.reserve(std::size_t(wanted.size()));
     for (QChar c : wanted) {
         const auto it = bytes.constFind(c);
         if (it == bytes.constEnd())
-            return cards;
+            return {};
         allowed.push_back(it.value());
     }
-    const int name = column(CardField::NOMADRESS);
-    for (std::uint32_t recno : table_->recordsWithKey(allowed)) {
-        // The walk goes by bytes; the text decides.
-        const QString stored = QString::fromStdString(table_->valueOfRecord(recno, name));
-        if (foldForMatching(stored) != wanted)
-            continue;
-        QStringList values;
-        values.reserve(fields.size());
-        for (CardField f : fields)
-            values << QString::fromStdString(table_->valueOfRecord(recno, column(f)));
-        cards << values;
-    }
-    return cards;
+    return table_->recordsWithKey(allowed);
+}
+
+QString CardTable::valueOfRecord(std::uint32_t record, CardField field) const {
+    return QString::fromStdString(table_->valueOfRecord(record, column(field)));
 }
 
 } // namespace vorandel

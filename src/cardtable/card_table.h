@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vorandel {
 
@@ -88,10 +89,10 @@ public:
     std::uint32_t physicalRecordCount() const; // deleted records included
 
     // The cards of the whole table, whatever the filter, whose surname is this one with letter
-    // case and accents ignored, found through the surname index (no walk of the table); for each
-    // card the values of the fields asked for, in that order. Nothing moves.
-    QList<QStringList> cardsWithSurname(const QString& surname,
-                                        const QList<CardField>& fields) const;
+    // case and accents ignored, found through the surname index (no walk of the table), as
+    // record numbers in index order; valueOfRecord reads their fields. Nothing moves.
+    std::vector<std::uint32_t> recordsWithSurname(const QString& surname) const;
+    QString valueOfRecord(std::uint32_t record, CardField field) const;
 
     // The open table's own columns, in declared order (another program may have added some),
     // for the grid writers.

@@ -25,7 +25,15 @@ std::vector<std::uint32_t> Table::recordsWithKey(const std::vector<std::string>&
         return static_cast<unsigned char>(t.keyOf(recno)[i]);
     };
     const auto begin = t.order.begin();
-    const std::string blank(1, ' ');
+    // The weights of the allowed bytes of each position, in key order.
+    std::vector<std::vector<int>> sorted(allowed.size());
+    for (std::size_t i = 0; i < allowed.size(); ++i) {
+        for (unsigned char b : allowed[i])
+            sorted[i].push_back(weight(b));
+        std::sort(sorted[i].begin(), sorted[i].end());
+        sorted[i].erase(std::unique(sorted[i].begin(), sorted[i].end()), sorted[i].end());
+    }
+    const std::vector<int> blankWeight{weight(' ')};
 
     // [lo, hi) of the order share their first i key bytes, so they are sorted by byte i first.
     std::function<void(std::size_t, std::size_t, std::size_t)> descend =
@@ -36,23 +44,48 @@ std::vector<std::uint32_t> Table::recordsWithKey(const std::vector<std::string>&
                 found.insert(found.end(), begin + std::ptrdiff_t(lo), begin + std::ptrdiff_t(hi));
                 return;
             }
-            const std::string& bytes = i < allowed.size() ? allowed[i] : blank;
-            std::vector<unsigned char> sorted(bytes.begin(), bytes.end());
-            std::sort(sorted.begin(), sorted.end(),
-                      [&](unsigned char a, unsigned char b) { return weight(a) < weight(b); });
-            sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+            // One byte left at every later position (the name typed, then blanks): the rest of
+            // the key is known, two binary searches find it.
+            if (std::all_of(allowed.begin() + std::ptrdiff_t(std::min(i, allowed.size())),
+                            allowed.end(), [](const std::string& b) { return b.size() == 1; })) {
+                std::string rest;
+                for (std::size_t k = i; k < keyLength; ++k)
+                    rest.push_back(k < allowed.size() ? allowed[k][0] : ' ');
+                const auto tail = [&](std::uint32_t r) { return t.keyOf(r).substr(i); };
+                const auto first = std::lower_bound(
+                    begin + std::ptrdiff_t(lo), begin + std::ptrdiff_t(hi), rest,
+                    [&](std::uint32_t r, const std::string& k) { return t.coll.less(tail(r), k); });
+                const auto last = std::upper_bound(
+                    first, begin + std::ptrdiff_t(hi), rest,
+                    [&](const std::string& k, std::uint32_t r) { return t.coll.less(k, tail(r)); });
+                found.insert(found.end(), first, last);
+                return;
+            }
+            const std::vector<int>& wanted = i < allowed.size() ? sorted[i] : blankWeight;
             const auto last = begin + std::ptrdiff_t(hi);
             auto from = begin + std::ptrdiff_t(lo);
-            for (unsigned char b : sorted) {
-                const int wb = weight(b);
-                from = std::lower_bound(from, last, wb, [&](std::uint32_t r, int w) {
+            // The allowed bytes in key order; those no key holds here are passed over without a
+            // search of their own.
+            std::size_t k = 0;
+            while (from != last && k < wanted.size()) {
+                from = std::lower_bound(from, last, wanted[k], [&](std::uint32_t r, int w) {
                     return weight(byteAt(r, i)) < w;
                 });
-                const auto to = std::upper_bound(from, last, wb, [&](int w, std::uint32_t r) {
-                    return w < weight(byteAt(r, i));
+                if (from == last)
+                    break;
+                const int w = weight(byteAt(*from, i));
+                while (k < wanted.size() && wanted[k] < w)
+                    ++k;
+                if (k == wanted.size())
+                    break;
+                if (wanted[k] != w)
+                    continue; // this byte is not allowed: on to the next allowed one
+                const auto to = std::upper_bound(from, last, w, [&](int x, std::uint32_t r) {
+                    return x < weight(byteAt(r, i));
                 });
                 descend(std::size_t(from - begin), std::size_t(to - begin), i + 1);
                 from = to;
+                ++k;
             }
         };
     descend(0, t.order.size(), 0);

@@ -102,8 +102,10 @@ void TestCardLookup::sameAsAScan() {
                 foldForMatching(table.valueAt(row, CardField::NOMADRESS)) == wanted)
                 expected << table.valueAt(row, CardField::PRENADRESS);
         QStringList found;
-        for (const QStringList& card : table.cardsWithSurname(query, {CardField::PRENADRESS}))
-            found << card.first();
+        for (std::uint32_t r : table.recordsWithSurname(query)) {
+            QCOMPARE(foldForMatching(table.valueOfRecord(r, CardField::NOMADRESS)), wanted);
+            found << table.valueOfRecord(r, CardField::PRENADRESS);
+        }
         for (const QString& id : found)
             QVERIFY2(!deleted.contains(id), qPrintable(id));
         std::sort(expected.begin(), expected.end());
