@@ -2,6 +2,7 @@
 
 #include "app/about_box.h"
 #include "app/app_windows.h"
+#include "app/cities_town_directory.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/splash_form.h"
@@ -99,6 +100,10 @@ int runApplication(int argc, char** argv) {
         prompts.error(platform::errorBoxText(QString::fromUtf8(e.what())));
         return 1;
     }
+    // The card dialogs offer the communes of the same table.
+    CitiesTownDirectory towns(villes->table());
+    newCard.setTownDirectory(&towns);
+    modifyCard.setTownDirectory(&towns);
     TDepartementForm departements(seams, &mainWindow);
     TRegionForm regions(seams, &mainWindow);
     TScolaireForm scolaires(seams, &mainWindow);

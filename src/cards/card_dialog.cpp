@@ -1,5 +1,6 @@
 #include "cards/card_dialog.h"
 
+#include "cards/duplicate_hint.h"
 #include "cards/field_binder.h"
 #include "cards/picture.h"
 #include "cardtable/card_table.h"
@@ -40,13 +41,31 @@ CardDialog::CardDialog(CardForm::Kind kind, const QString& caption, CardTable& t
     left->addStretch(1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
-    layout->addWidget(form_, 1);
+    if (kind == CardForm::Kind::NewCard) {
+        // Room for two lines, kept whether a hint shows or not: the window never resizes.
+        cardHint_ = new QLabel(this);
+        cardHint_->setWordWrap(true);
+        cardHint_->setTextFormat(Qt::PlainText);
+        cardHint_->setStyleSheet(QStringLiteral("color: #b34700;"));
+        cardHint_->setFixedHeight(2 * cardHint_->fontMetrics().lineSpacing() + 2);
+        cardHint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto* column = new QVBoxLayout;
+        column->addWidget(form_, 1);
+        column->addWidget(cardHint_);
+        layout->addLayout(column, 1);
+    } else {
+        layout->addWidget(form_, 1);
+    }
 
     form_->chainTabOrder(valider_, annuler_);
     // The size with every row shown; hiding rows or the Annexes tab never resizes the window.
     form_->pages()->setTabVisible(1, true);
     setFixedSize(sizeHint());
     form_->DBRadioGroup1Change();
+}
+
+void CardDialog::setTownDirectory(const TownDirectory* directory) {
+    form_->setTownDirectory(directory);
 }
 
 void CardDialog::setVisible(bool visible) {
@@ -101,9 +120,23 @@ void CardDialog::cancelAndClose() {
 // ---------------------------------------------------------------------------------------------
 
 TForm1::TForm1(CardTable& table, platform::Seams& seams, QWidget* parent)
-    : CardDialog(CardForm::Kind::NewCard, QStringLiteral(" Nouveau"), table, seams, parent) {
+    : CardDialog(CardForm::Kind::NewCard, QStringLiteral(" Nouveau"), table, seams, parent),
+      duplicates_(new DuplicateHint(table, form().nameEdit(), form().edit(CardField::PRENADRESS),
+                                    form().edit(CardField::AGEADRESS), cardHint_, this)) {
     connect(validerButton(), &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(annulerButton(), &QPushButton::clicked, this, &TForm1::Button2Click);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    CardDialog::showEvent(event);
+    if (!event->spontaneous())
+        duplicates_->setActive(true);
+}
+
+void TForm1::hideEvent(QHideEvent* event) {
+    CardDialog::hideEvent(event);
+    if (!event->spontaneous())
+        duplicates_->setActive(false);
 }
 
 void TForm1::opening() {

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 
 namespace vorandel {
@@ -20,12 +21,17 @@ struct Seams;
 
 namespace vorandel::cards {
 
+class DuplicateHint;
+class TownDirectory;
+
 class CardDialog : public QDialog {
     Q_OBJECT
 public:
     CardForm& form() { return *form_; }
     QPushButton* validerButton() const { return valider_; }
     QPushButton* annulerButton() const { return annuler_; }
+    // The communes offered by "Code postal" and "Ville" (not owned); null: the built-in lists.
+    void setTownDirectory(const TownDirectory* directory);
 
 public slots:
     // Only "Valider" and "Annuler" leave the dialog.
@@ -47,6 +53,8 @@ protected:
 
     CardTable& table_;
     platform::Seams& seams_;
+    // The line under the tabs for a hint about the whole card (new card dialog only).
+    QLabel* cardHint_ = nullptr;
 
 private:
     CardForm* form_;
@@ -67,8 +75,16 @@ public slots:
     void Button1Click();
     void Button2Click();
 
+    // The line naming a stored card with the same surname, first name and birth date.
+    QLabel* duplicateHint() const { return cardHint_; }
+
 protected:
     void opening() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    DuplicateHint* duplicates_;
 };
 
 class TForm6 : public CardDialog {

@@ -2,13 +2,16 @@
 
 #include <initializer_list>
 
+#include "cards/card_hints.h"
 #include "cards/field_binder.h"
 #include "cards/key_filters.h"
 #include "cards/radio_group.h"
+#include "cards/town_offers.h"
 #include "cards/value_lists.h"
 #include "cardtable/card_columns.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
@@ -28,6 +31,9 @@ constexpr int wideBox = 270;
 constexpr int normalBox = 210;
 constexpr int narrowBox = 120;
 constexpr int postalBox = 70;
+// The hints take the room left beside their box, so the window keeps its size.
+constexpr int phoneHint = wideBox - narrowBox - 6;
+constexpr int nirHint = 150;
 
 constexpr CardField dossier = CardField::DOSSIER;
 constexpr CardField securite = CardField::ADCLEUNIK;
@@ -45,7 +51,8 @@ QStringList categoryList() {
 
 CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWidget* parent)
     : QWidget(parent), kind_(kind), binder_(new FieldBinder(table, prompts, this)),
-      pages_(new QTabWidget(this)), identification_(new QWidget), annexes_(new QWidget) {
+      pages_(new QTabWidget(this)), identification_(new QWidget), annexes_(new QWidget),
+      cardHints_(new CardHints(this)) {
     const bool modify = kind_ == Kind::ModifyCard;
 
     // Identification: the rows at the left, the two radio groups at the right.
@@ -87,7 +94,10 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
     int r = 0;
     for (const Row& row : identificationRows) {
         rows->addWidget(addLabel(row.field, row.label), r, 0);
-        rows->addWidget(row.box, r, 1, Qt::AlignLeft);
+        if (row.field == mobile || row.field == home || row.field == fax)
+            rows->addLayout(withHint(row.field, row.box, phoneHint), r, 1);
+        else
+            rows->addWidget(row.box, r, 1, Qt::AlignLeft);
         ++r;
     }
     rows->setRowStretch(r, 1);
@@ -113,7 +123,7 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
     annexes->setHorizontalSpacing(8);
     annexes->setVerticalSpacing(6);
     annexes->addWidget(addLabel(securite, QStringLiteral("N° Sécurité sociale")), 0, 0);
-    annexes->addWidget(addEdit(securite, wideBox), 0, 1, Qt::AlignLeft);
+    annexes->addLayout(withHint(securite, addEdit(securite, wideBox), nirHint), 0, 1);
     auto* situation = new RadioGroup(QStringLiteral(" Situation  "),
                                      lists::toStringList(lists::situations), annexes_);
     auto* insurance = new RadioGroup(QStringLiteral(" Assurance  "),
@@ -181,6 +191,30 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
     }
     connect(categories, &RadioGroup::selectionChanged, this, &CardForm::DBRadioGroup1Change);
     DBRadioGroup1Change();
+
+    for (auto it = hints_.cbegin(); it != hints_.cend(); ++it)
+        cardHints_->attach(it.key(), edits_.value(it.key()), it.value());
+    townOffers_ = new TownOffers(combos_.value(CardField::CODEADRESS),
+                                 combos_.value(CardField::VILLADRESS), this);
+}
+
+void CardForm::setTownDirectory(const TownDirectory* directory) {
+    townOffers_->setDirectory(directory);
+}
+
+QLayout* CardForm::withHint(CardField field, QWidget* box, int hintWidth) {
+    auto* hint = new QLabel;
+    hint->setFixedWidth(hintWidth);
+    QFont small = hint->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    hint->setFont(small);
+    hints_.insert(field, hint);
+    auto* cell = new QHBoxLayout;
+    cell->setSpacing(6);
+    cell->addWidget(box);
+    cell->addWidget(hint);
+    cell->addStretch(1);
+    return cell;
 }
 
 QLineEdit* CardForm::addEdit(CardField field, int width) {

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -24,8 +25,11 @@ class Prompts;
 
 namespace vorandel::cards {
 
+class CardHints;
 class FieldBinder;
 class RadioGroup;
+class TownDirectory;
+class TownOffers;
 
 class CardForm : public QWidget {
     Q_OBJECT
@@ -47,6 +51,12 @@ public:
     QPlainTextEdit* memo(CardField field) const { return memos_.value(field); }
     RadioGroup* radioGroup(CardField field) const { return groups_.value(field); }
     QLabel* label(CardField field) const { return labels_.value(field); }
+    // The hint beside the social-security and telephone boxes.
+    QLabel* hint(CardField field) const { return hints_.value(field); }
+    CardHints& hints() { return *cardHints_; }
+    TownOffers& townOffers() { return *townOffers_; }
+    // The communes offered by "Code postal" and "Ville"; null: the built-in lists only.
+    void setTownDirectory(const TownDirectory* directory);
     QWidget* box(CardField field) const;
 
     // The Tab chain of the window: the Identification tab's stops, then the buttons, then the
@@ -72,6 +82,7 @@ private:
     QLineEdit* addEdit(CardField field, int width);
     QComboBox* addCombo(CardField field, const QStringList& list, int width);
     QLabel* addLabel(CardField field, const QString& text);
+    QLayout* withHint(CardField field, QWidget* box, int hintWidth);
     bool keyPress(QLineEdit* box, const QString& typed);
     void showRow(CardField field, bool shown);
 
@@ -85,6 +96,9 @@ private:
     QHash<CardField, QPlainTextEdit*> memos_;
     QHash<CardField, RadioGroup*> groups_;
     QHash<CardField, QLabel*> labels_;
+    QHash<CardField, QLabel*> hints_;
+    CardHints* cardHints_;
+    TownOffers* townOffers_ = nullptr;
 };
 
 } // namespace vorandel::cards

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vorandel {
 
@@ -86,6 +87,12 @@ public:
     // A field of a visible row, without moving the current card.
     QString valueAt(int row, CardField field) const;
     std::uint32_t physicalRecordCount() const; // deleted records included
+
+    // The cards of the whole table, whatever the filter, whose surname is this one with letter
+    // case and accents ignored, found through the surname index (no walk of the table), as
+    // record numbers in index order; valueOfRecord reads their fields. Nothing moves.
+    std::vector<std::uint32_t> recordsWithSurname(const QString& surname) const;
+    QString valueOfRecord(std::uint32_t record, CardField field) const;
 
     // The open table's own columns, in declared order (another program may have added some),
     // for the grid writers.

@@ -110,6 +110,14 @@ public:
     // True when the text can be stored in a character field of this table (code page check).
     bool canEncode(std::string_view utf8) const;
 
+    // Live records whose index key takes, at each position i, one of the raw bytes of
+    // allowed[i] (code-page bytes; past the end of allowed, a blank), in index order, whatever
+    // the filter. The index order is walked down one key position at a time, so the cost follows
+    // the number of matching key prefixes, not the number of records. Empty without an index tag.
+    std::vector<std::uint32_t> recordsWithKey(const std::vector<std::string>& allowed) const;
+    // A field of a record given by its number (1-based), as the file holds it, without moving.
+    std::string valueOfRecord(std::uint32_t recno, int field) const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
