@@ -3,11 +3,14 @@
 #include "app/app_windows.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/viewer_printing.h"
 #include "cards/card_dialog.h"
+#include "cards/card_viewer.h"
 #include "cards/pick_list_dialogs.h"
 #include "cards/search_dialog.h"
 #include "cardtable/card_table.h"
 #include "output/reports/card_reports.h"
+#include "output/reports/label_sheet.h"
 #include "platform/application.h"
 #include "platform/printer.h"
 #include "platform/seams.h"
@@ -75,7 +78,8 @@ int runApplication(int argc, char** argv) {
     // system information window
     TForm6 modifyCard(table, seams, &mainWindow);
     TForm1 newCard(table, seams, &mainWindow);
-    // card viewer
+    ViewerPrinting viewerPrinting(mainWindow);
+    TForm15 viewer(table, seams, viewerPrinting, &mainWindow);
     TTelephoneForm telephones(seams, &mainWindow);
     // Without its cities table the program does not start.
     std::unique_ptr<TVilleForm> villes;
@@ -98,10 +102,13 @@ int runApplication(int argc, char** argv) {
     TQuickReportPays paysReport(pays, reports);
     // The card, list, detailed list and file-structure reports.
     output::CardReports cardReports(table, prompts, printer);
+    viewerPrinting.setReports(&cardReports);
     TQuickReportDepartements departementsReport(departements, reports);
     TQuickReportRegions regionsReport(regions, reports);
     TQuickReportFuseaux fuseauxReport(fuseaux, reports);
-    // cities report, label sheet, system information report
+    // cities report
+    output::AddressLabels labels(table, printer);
+    // system information report
     TVilleBisForm cityPick(table, seams, &mainWindow);
     TMedecinForm doctorPick(table, seams, &mainWindow);
     TCodeBisForm postalCodePick(table, seams, &mainWindow);
@@ -113,6 +120,7 @@ int runApplication(int argc, char** argv) {
     windows.search = &search;
     windows.modifyCard = &modifyCard;
     windows.newCard = &newCard;
+    windows.viewer = &viewer;
     windows.cityPick = &cityPick;
     windows.doctorPick = &doctorPick;
     windows.postalCodePick = &postalCodePick;
@@ -126,6 +134,7 @@ int runApplication(int argc, char** argv) {
     windows.fuseaux = &fuseaux;
     windows.villes = villes.get();
     windows.reports = &cardReports;
+    windows.labels = &labels;
     mainWindow.setWindows(&windows);
 
     // 5-6. The splash window is closed and released here.

@@ -46,7 +46,7 @@ QStringList categoryList() {
 CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWidget* parent)
     : QWidget(parent), kind_(kind), binder_(new FieldBinder(table, prompts, this)),
       pages_(new QTabWidget(this)), identification_(new QWidget), annexes_(new QWidget) {
-    const bool modify = kind_ == Kind::ModifyCard;
+    const bool modify = kind_ != Kind::NewCard; // the viewer has the modify dialog's rows
 
     // Identification: the rows at the left, the two radio groups at the right.
     auto* rows = new QGridLayout;
@@ -159,8 +159,8 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
         binder_->bind(it.value(), it.key());
 
     pages_->addTab(identification_, QStringLiteral("Identification     "));
-    pages_->addTab(annexes_, modify ? QStringLiteral("Annexes        ")
-                                    : QStringLiteral("Annexes          "));
+    pages_->addTab(annexes_, kind_ == Kind::ModifyCard ? QStringLiteral("Annexes        ")
+                                                       : QStringLiteral("Annexes          "));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages_);
@@ -172,14 +172,15 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
 
     // Hidden rows keep their place, so the other rows do not move.
     for (CardField field : {CardField::PROFADRESS, CardField::MEDECIN, CardField::LABODRESS}) {
-        for (QWidget* w : {static_cast<QWidget*>(combos_.value(field)),
-                           static_cast<QWidget*>(labels_.value(field))}) {
+        for (QWidget* w : {box(field), static_cast<QWidget*>(labels_.value(field))}) {
             QSizePolicy policy = w->sizePolicy();
             policy.setRetainSizeWhenHidden(true);
             w->setSizePolicy(policy);
         }
     }
     connect(categories, &RadioGroup::selectionChanged, this, &CardForm::DBRadioGroup1Change);
+    if (kind_ == Kind::ViewCard)
+        makeReadOnly();
     DBRadioGroup1Change();
 }
 
@@ -191,7 +192,9 @@ QLineEdit* CardForm::addEdit(CardField field, int width) {
     return edit;
 }
 
-QComboBox* CardForm::addCombo(CardField field, const QStringList& list, int width) {
+QWidget* CardForm::addCombo(CardField field, const QStringList& list, int width) {
+    if (kind_ == Kind::ViewCard)
+        return addEdit(field, width);
     auto* combo = new QComboBox;
     combo->setEditable(true);
     combo->addItems(list);
@@ -245,7 +248,7 @@ void CardForm::chainTabOrder(QWidget* firstButton, QWidget* lastButton) {
 }
 
 void CardForm::showRow(CardField field, bool shown) {
-    combos_.value(field)->setVisible(shown);
+    box(field)->setVisible(shown);
     labels_.value(field)->setVisible(shown);
 }
 
