@@ -44,7 +44,7 @@ public:
 
     QLineEdit* nameEdit() const { return edits_.value(CardField::NOMADRESS); }
     QLineEdit* edit(CardField field) const { return edits_.value(field); }
-    QComboBox* combo(CardField field) const { return combos_.value(field); }
+    QComboBox* combo(CardField field) const { return combos_.value(field); } // none in the viewer
     QPlainTextEdit* memo(CardField field) const { return memos_.value(field); }
     RadioGroup* radioGroup(CardField field) const { return groups_.value(field); }
     QLabel* label(CardField field) const { return labels_.value(field); }
