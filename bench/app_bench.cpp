@@ -4,6 +4,7 @@
 //   vorandel-app-bench [--cards N] [--runs R] [--dir DIR]
 
 #include "app/main_window.h"
+#include "card_fixture.h"
 #include "cardtable/card_table.h"
 #include "demo_cards.h"
 #include "platform/application.h"
@@ -27,18 +28,6 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-
-struct Seams {
-    explicit Seams(const QString& dir)
-        : history(dir + "/registre.ini"), seams{prompts, history, clipboard,
-                                                folders, urls,    platform::DataFolder(dir)} {}
-    platform::ScriptedPrompts prompts;
-    platform::SettingsHistoryStore history;
-    platform::MemoryClipboard clipboard;
-    platform::ScriptedFolderChooser folders;
-    platform::RecordingUrlOpener urls;
-    platform::Seams seams;
-};
 
 void settle() {
     QCoreApplication::processEvents();
@@ -74,7 +63,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> startup, tabSwitch, scrollEnd;
     for (int r = 0; r < runs; ++r) {
-        Seams s(dir);
+        testing::ScriptedSeams s(dir);
         QElapsedTimer t;
         t.start();
         CardTable table;

@@ -5,6 +5,7 @@
 //   vorandel-cities-bench [--table vorandel.db] [--cards N] [--runs R]
 
 #include "app/main_window.h"
+#include "card_fixture.h"
 #include "cardtable/card_table.h"
 #include "demo_cards.h"
 #include "output/grid_text_writer.h"
@@ -42,18 +43,6 @@ double median(std::vector<double> v) {
 double ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
-
-struct Seams {
-    explicit Seams(const QString& dir)
-        : history(dir + "/registre.ini"), seams{prompts, history, clipboard,
-                                                folders, urls,    platform::DataFolder(dir)} {}
-    platform::ScriptedPrompts prompts;
-    platform::SettingsHistoryStore history;
-    platform::MemoryClipboard clipboard;
-    platform::ScriptedFolderChooser folders;
-    platform::RecordingUrlOpener urls;
-    platform::Seams seams;
-};
 
 void settle() {
     QCoreApplication::processEvents();
@@ -108,7 +97,7 @@ int main(int argc, char** argv) {
     std::vector<double> without, with, cities, firstScreen, copy, floor;
     for (int r = 0; r < runs; ++r) {
         for (const bool withCities : {false, true}) {
-            Seams s(dir.path());
+            testing::ScriptedSeams s(dir.path());
             QElapsedTimer t;
             t.start();
             CardTable table;

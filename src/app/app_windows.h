@@ -30,6 +30,9 @@ struct AppWindows {
     QDialog* fuseaux = nullptr;             // TFuseauForm
     QDialog* villes = nullptr;              // TVilleForm
     output::CardReports* reports = nullptr; // the card, list and file-structure reports
+    QDialog* system = nullptr;              // TSystemForm
+    QDialog* internet = nullptr;            // TInternetForm
+    QDialog* about = nullptr;               // TForm4
     // TQuickReportEtiquettes, the label sheet
     output::AddressLabels* labels = nullptr;
 };

@@ -184,10 +184,10 @@ void TForm3::buildMenus() {
 
     QMenu* help = bar->addMenu(QStringLiteral("Aide"));
     addItem(help, QStringLiteral(" Index"), QString(), [this] { Index1Click(); });
-    addItem(help, QStringLiteral(" Windows"), QString(), none);
-    addItem(help, QStringLiteral(" Internet"), QString(), none);
+    addItem(help, QStringLiteral(" Windows"), QString(), reference(&AppWindows::system));
+    addItem(help, QStringLiteral(" Internet"), QString(), reference(&AppWindows::internet));
     help->addSeparator();
-    addItem(help, QStringLiteral(" A propos         "), QString(), none);
+    addItem(help, QStringLiteral(" A propos         "), QString(), reference(&AppWindows::about));
 
     PopupMenu1 = new QMenu(this);
     addItem(PopupMenu1, QStringLiteral(" Premier "), QStringLiteral("F1"),
@@ -225,6 +225,12 @@ void TForm3::buildToolBar() {
         std::function<void()> command;
     };
     const std::function<void()> none;
+    const auto show = [this](QDialog* AppWindows::*member) {
+        return [this, member] {
+            if (windows_ && windows_->*member)
+                (windows_->*member)->exec();
+        };
+    };
     const Button buttons[] = {
         {"new", " Nouveau ", [this] { Nouveau1Click(); }},
         {"open", " Ouvrir ", [this] { Ouvrirlafiche1Click(); }},
@@ -244,9 +250,10 @@ void TForm3::buildToolBar() {
          }},
         {"reset", " Réinitialiser ", [this] { PageControl1Change(); }},
         {"help", " Index ", [this] { Index1Click(); }},
-        {"system", " Windows ", none},
-        {"internet", "Internet", none},
-        {"about", " A propos ", none},
+        {"system", " Windows ", show(&AppWindows::system)},
+        {"internet", "Internet", show(&AppWindows::internet)},
+        // Runs the menu command of the same name.
+        {"about", " A propos ", show(&AppWindows::about)},
         {"quit", " Quitter ", [this] { Quitter1Click(); }},
     };
     for (const Button& b : buttons) {

@@ -1,8 +1,10 @@
 #include "app/startup.h"
 
+#include "app/about_box.h"
 #include "app/app_windows.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/splash_form.h"
 #include "app/viewer_printing.h"
 #include "cards/card_dialog.h"
 #include "cards/card_viewer.h"
@@ -14,10 +16,15 @@
 #include "platform/application.h"
 #include "platform/printer.h"
 #include "platform/seams.h"
+#include "platform/system_facts.h"
 #include "reference/cities/cities_table_file.h"
 #include "reference/cities/villes_form.h"
+#include "reference/internet_window.h"
 #include "reference/reference_windows.h"
 #include "reference/report_engine_connection.h"
+#include "reference/system_report.h"
+#include "reference/system_window.h"
+#include "reference/villes_report.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +62,11 @@ int runApplication(int argc, char** argv) {
     platform::Seams seams{prompts, history, clipboard,
                           folders, urls,    platform::DataFolder::fromEnvironment(app.arguments())};
 
-    // 2. The splash window takes its place here.
+    platform::HostSystemFacts systemFacts;
+
+    // 2. The splash window, shown and painted at once. Steps 3 to 5 are guarded: the splash
+    // window is released whatever happens in them.
+    SplashGuard splash;
 
     // 3. Help file (the data folder's help page) and application title.
     platform::Application::setTitle(QString::fromUtf8(applicationTitle));
@@ -72,10 +83,10 @@ int runApplication(int argc, char** argv) {
     // are not built yet are kept in the comments.
     using namespace cards;
     using namespace reference;
-    EngineReportRunner reports(&mainWindow);
+    EngineReportRunner reports(printer);
     TFuseauForm fuseaux(seams, &mainWindow);
     TForm5 search(table, seams, &mainWindow);
-    // system information window
+    TSystemForm systemInfo(seams, systemFacts, &mainWindow);
     TForm6 modifyCard(table, seams, &mainWindow);
     TForm1 newCard(table, seams, &mainWindow);
     ViewerPrinting viewerPrinting(mainWindow);
@@ -97,7 +108,7 @@ int runApplication(int argc, char** argv) {
     TScolaireForm scolaires(seams, &mainWindow);
     TQuickReportScolaire scolairesReport(scolaires, reports);
     TQuickReportTelephone telephonesReport(telephones, reports);
-    // about box
+    TForm4 about(seams, &mainWindow);
     TPaysForm pays(seams, &mainWindow);
     TQuickReportPays paysReport(pays, reports);
     // The card, list, detailed list and file-structure reports.
@@ -106,15 +117,17 @@ int runApplication(int argc, char** argv) {
     TQuickReportDepartements departementsReport(departements, reports);
     TQuickReportRegions regionsReport(regions, reports);
     TQuickReportFuseaux fuseauxReport(fuseaux, reports);
-    // cities report
+    TQuickReportVilles villesReport(printer);
+    villes->setReport(&villesReport);
     output::AddressLabels labels(table, printer);
-    // system information report
+    EngineSystemReportRunner systemReports(printer);
+    TQuickReportSysteme systemReport(systemInfo, systemReports);
     TVilleBisForm cityPick(table, seams, &mainWindow);
     TMedecinForm doctorPick(table, seams, &mainWindow);
     TCodeBisForm postalCodePick(table, seams, &mainWindow);
     TProfessionForm professionPick(table, seams, &mainWindow);
     TNationForm nationPick(table, seams, &mainWindow);
-    // web links window
+    TInternetForm internet(seams, &mainWindow);
 
     AppWindows windows;
     windows.search = &search;
@@ -134,10 +147,14 @@ int runApplication(int argc, char** argv) {
     windows.fuseaux = &fuseaux;
     windows.villes = villes.get();
     windows.reports = &cardReports;
+    windows.system = &systemInfo;
+    windows.internet = &internet;
+    windows.about = &about;
     windows.labels = &labels;
     mainWindow.setWindows(&windows);
 
-    // 5-6. The splash window is closed and released here.
+    // 5-6. Two more seconds of the splash window, then it is hidden and released.
+    splash.finish();
 
     // 7. The event loop; showing the main window runs its show routine.
     mainWindow.show();

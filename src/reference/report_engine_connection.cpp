@@ -1,21 +1,56 @@
 #include "reference/report_engine_connection.h"
 
-#include "dbase/error.h"
+#include "output/report/report_render.h"
+#include "output/report/row_source.h"
+#include "platform/printer.h"
+#include "reference/reference_report_design.h"
 
-#include <QPrinterInfo>
+#include <QPagedPaintDevice>
 
 namespace vorandel::reference {
 
-bool EngineReportRunner::hasPrinter() const {
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
+void runReferenceReport(ReferenceReport& report, report::Report& engine,
+                        ReportDestination destination, platform::Printer& printer) {
+    platform::PrintJob job;
+    job.name = engine.title();
+    job.printerName = &engine.printerName;
+    job.render = [&report, &engine](QPagedPaintDevice& device) {
+        // A pass without rows prints its one empty band empty, not the last pass's last row.
+        for (const QRLabel& l : report.detailLabels)
+            engine.setText(l.Name, QString());
+        report::NeedDataRows rows([&report, &engine] {
+            bool more = false;
+            report.QuickRepNeedData(nullptr, more);
+            if (more)
+                for (const QRLabel& l : report.detailLabels)
+                    engine.setText(l.Name, l.Caption);
+            return more;
+        });
+        report::render(engine, rows, device);
+    };
+    if (destination == ReportDestination::Preview)
+        printer.preview(job);
+    else
+        printer.print(job);
 }
 
-void runReferenceReport(ReferenceReport& report, ReportDestination destination, QWidget* parent) {
-    Q_UNUSED(report);
-    Q_UNUSED(destination);
-    Q_UNUSED(parent);
-    // To be connected to the band report engine (src/output/report).
-    throw Error("L'impression des tables n'est pas encore disponible");
+EngineReportRunner::EngineReportRunner(platform::Printer& printer) : printer_(printer) {}
+
+EngineReportRunner::~EngineReportRunner() = default;
+
+report::Report& EngineReportRunner::engineFor(const ReferenceReport& report) {
+    std::unique_ptr<report::Report>& engine = engines_[report.design().className];
+    if (!engine)
+        engine = std::make_unique<report::Report>(engineReport(report.design()));
+    return *engine;
+}
+
+void EngineReportRunner::print(ReferenceReport& report) {
+    runReferenceReport(report, engineFor(report), ReportDestination::Printer, printer_);
+}
+
+void EngineReportRunner::preview(ReferenceReport& report) {
+    runReferenceReport(report, engineFor(report), ReportDestination::Preview, printer_);
 }
 
 } // namespace vorandel::reference

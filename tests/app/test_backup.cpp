@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "card_fixture.h"
 #include "cardtable/card_table.h"
+#include "file_size_limit.h"
 
 #include <QAction>
 #include <QDir>
@@ -53,18 +54,6 @@ void checkOldSetIntact(const QString& folder) {
     // No temporary file is left behind.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), copyNames.size());
 }
-
-struct FileSizeLimit {
-    rlimit old{};
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN); // a refused write must fail, not end the process
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit limit = old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-};
 
 struct Window {
     explicit Window(testing::Fixture& f) : window(std::make_unique<TForm3>(f.table, f.seams)) {
@@ -136,9 +125,9 @@ void BackupTest::failureKeepsThePreviousSet() {
         QVERIFY(QFile::remove(f.dir.filePath("vorandel.dbt")));
     {
         // Room for the table copy, not for the memo file's.
-        std::unique_ptr<FileSizeLimit> limit;
+        std::unique_ptr<testing::FileSizeLimit> limit;
         if (failure == "disk")
-            limit = std::make_unique<FileSizeLimit>(QFileInfo(f.tablePath()).size() + 100);
+            limit = std::make_unique<testing::FileSizeLimit>(QFileInfo(f.tablePath()).size() + 100);
         w.backup(f, target.path());
     }
     QFile::setPermissions(oldIndex, QFile::ReadOwner | QFile::WriteOwner);

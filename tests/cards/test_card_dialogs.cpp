@@ -2,6 +2,7 @@
 // that must press nothing, and a posting error.
 
 #include "card_fixture.h"
+#include "file_size_limit.h"
 
 #include "cards/card_dialog.h"
 #include "cards/field_binder.h"
@@ -42,19 +43,6 @@ QString valueOf(Fixture& f, const QString& name, CardField field) {
     const int row = rowOf(f, name);
     return row < 0 ? QStringLiteral("<absent>") : f.table.valueAt(row, field);
 }
-
-// Lifts the file size limit again whatever the test does.
-struct FileSizeLimit {
-    rlimit old{};
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN); // a refused write must fail, not end the process
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit limit = old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-};
 
 } // namespace
 
@@ -458,7 +446,7 @@ void TestCardDialogs::postingErrorInEditKeepsTheDialogOpen() {
     form6.form().memo(CardField::REMADRESS)->setPlainText(QStringLiteral("Vit seul"));
 
     // The memo file cannot grow: writing the memo's block fails.
-    std::optional<FileSizeLimit> limit;
+    std::optional<testing::FileSizeLimit> limit;
     limit.emplace(rlim_t(QFileInfo(f.dir.filePath("vorandel.dbt")).size()));
     QVERIFY_THROWS_EXCEPTION(Error, form6.Button1Click());
     QVERIFY(form6.isVisible());
@@ -481,7 +469,7 @@ void TestCardDialogs::postingErrorInInsertIsShownAndTheDialogStaysOpen() {
     testing::typeText(form1.form().nameEdit(), QStringLiteral("PETIT"));
     {
         // The table file cannot grow: appending the record fails.
-        FileSizeLimit limit(rlim_t(QFileInfo(f.tablePath()).size()));
+        testing::FileSizeLimit limit(rlim_t(QFileInfo(f.tablePath()).size()));
         QTest::mouseClick(form1.validerButton(), Qt::LeftButton);
     }
     QCOMPARE(f.errors().size(), 1); // shown by the event loop's handler

@@ -52,10 +52,11 @@ Card card(const QString& name, const QString& firstName, const QString& category
                 {CardField::VILLADRESS, QStringLiteral("LOUDUN")}};
 }
 
-Fixture::Fixture()
-    : history(dir.filePath(QStringLiteral("registre.ini"))),
-      seams{prompts, history, clipboard,
-            folders, urls,    vorandel::platform::DataFolder(dir.path())} {
+ScriptedSeams::ScriptedSeams(const QString& folder)
+    : history(folder + QStringLiteral("/registre.ini")),
+      seams{prompts, history, clipboard, folders, urls, vorandel::platform::DataFolder(folder)} {}
+
+Fixture::Fixture() : ScriptedSeams(dir.path()) {
     application()->setErrorPrompts(&prompts);
 }
 

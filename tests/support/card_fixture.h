@@ -36,7 +36,24 @@ Card card(const QString& name, const QString& firstName,
           const QString& category = QStringLiteral("Patients"), const QString& civil = QString(),
           const QString& situation = QString(), const QString& insurance = QString());
 
-class Fixture {
+// The scripted seams over a data folder: what the windows need, answered by the test.
+struct ScriptedSeams {
+    explicit ScriptedSeams(const QString& folder);
+    vorandel::platform::ScriptedPrompts prompts;
+    vorandel::platform::SettingsHistoryStore history;
+    vorandel::platform::MemoryClipboard clipboard;
+    vorandel::platform::ScriptedFolderChooser folders;
+    vorandel::platform::RecordingUrlOpener urls;
+    vorandel::platform::Seams seams;
+};
+
+struct TemporaryFolder {
+    QTemporaryDir dir;
+};
+
+// The window tests' fixture: a temporary data folder, the scripted seams over it (the event
+// loop's error box among them) and the card table.
+class Fixture : public TemporaryFolder, public ScriptedSeams {
 public:
     Fixture();
     ~Fixture();
@@ -50,14 +67,7 @@ public:
     QStringList visible(CardField field) const;
     QStringList errors() const;
 
-    QTemporaryDir dir;
     vorandel::CardTable table;
-    vorandel::platform::ScriptedPrompts prompts;
-    vorandel::platform::SettingsHistoryStore history;
-    vorandel::platform::MemoryClipboard clipboard;
-    vorandel::platform::ScriptedFolderChooser folders;
-    vorandel::platform::RecordingUrlOpener urls;
-    vorandel::platform::Seams seams;
 };
 
 // Runs body while dialog->exec() is running, then makes sure the dialog is closed, so that a

@@ -3,6 +3,7 @@
 #include "platform/seams.h"
 #include "reference/cities/cities_columns.h"
 #include "reference/cities/cities_table_file.h"
+#include "reference/villes_report.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -65,9 +66,8 @@ void TVilleForm::Button3Click() {
     if (!seams_.prompts.confirm(
             QStringLiteral("Imprimer tout le contenu de la table ?           ")))
         return;
-    // PLACEHOLDER until the report engine is merged: TQuickReportVilles over table() (VILLE
-    // 9.0 / 69.6 mm, CODEPOSTAL 84.7 / 25.7 mm, title "Codes postaux"), printed directly; no
-    // printer: nothing.
+    if (report_)
+        report_->Print(model_->gridData());
 }
 
 } // namespace vorandel::reference

@@ -22,6 +22,8 @@ struct Seams;
 
 namespace vorandel::reference {
 
+class TQuickReportVilles;
+
 class TVilleForm : public ReferenceWindow {
     Q_OBJECT
 public:
@@ -38,11 +40,15 @@ public:
     void Button2Click(); // "Enregistrer"
     void Button3Click(); // "Imprimer"
 
+    // The window's report, created at start-up; without one "Imprimer" prints nothing.
+    void setReport(TQuickReportVilles* report) { report_ = report; }
+
 private:
     platform::Seams& seams_;
     std::unique_ptr<ParadoxTable> table_;
     std::unique_ptr<CitiesModel> model_;
     output::GridTextWriter writer_;
+    TQuickReportVilles* report_ = nullptr;
 };
 
 } // namespace vorandel::reference

@@ -1,0 +1,168 @@
+// End to end through the system's printing: a private cupsd with one default queue whose
+// backend keeps each job's PDF. "Imprimer" of the départements and of the cities prints there
+// as the program does it (the report engine on the system printer seam); with no queue left,
+// nothing is printed and nothing is shown.
+
+#include "card_fixture.h"
+#include "cities_fixture.h"
+#include "private_cupsd.h"
+#include "reference_test_support.h"
+#include "report_pages.h"
+
+#include "platform/printer.h"
+#include "reference/cities/villes_form.h"
+#include "reference/report_engine_connection.h"
+#include "reference/string_grid.h"
+#include "reference/villes_report.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace vorandel::reference;
+using testing::Fixture;
+
+namespace {
+
+testing::PrivateCupsd* cups = nullptr;
+QString cupsProblem;
+
+// The kept jobs in the order CUPS numbered them, once count of them are there (or what there
+// is after 30 s).
+QStringList keptJobs(int count) {
+    QElapsedTimer clock;
+    clock.start();
+    QStringList files;
+    do {
+        QDir dir(cups->jobsFolder());
+        files.clear();
+        QStringList names = dir.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.mid(4).chopped(4).toInt() < b.mid(4).chopped(4).toInt();
+        });
+        for (const QString& name : names)
+            files << dir.filePath(name);
+        if (files.size() >= count)
+            break;
+        QTest::qWait(100);
+    } while (clock.elapsed() < 30000);
+    return files;
+}
+
+int visibleWindows() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += w->isVisible();
+    return n;
+}
+
+struct Windows {
+    Windows() : runner(printer), villesReport(printer), departements(f.seams) {
+        testing::writeParadox(f.dir.filePath(QStringLiteral("villes.db")), {"VILLE", "CODEPOSTAL"},
+                              cities());
+        villes = std::make_unique<TVilleForm>(
+            f.seams, QStringList{f.dir.filePath(QStringLiteral("villes.db"))});
+        villes->setReport(&villesReport);
+    }
+    static QList<QStringList> cities() {
+        QList<QStringList> rows;
+        for (int i = 1; i <= 40; ++i)
+            rows << QStringList{QStringLiteral("Ville%1").arg(i),
+                                QStringLiteral("860%1").arg(i, 2, 10, QLatin1Char('0'))};
+        return rows;
+    }
+
+    Fixture f;
+    vorandel::platform::SystemPrinter printer;
+    EngineReportRunner runner;
+    TQuickReportVilles villesReport;
+    TDepartementForm departements;
+    TQuickReportDepartements departementsReport{departements, runner};
+    std::unique_ptr<TVilleForm> villes;
+};
+
+} // namespace
+
+class ReferenceCupsPrintingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        if (!cupsProblem.isEmpty())
+            QSKIP(qPrintable(cupsProblem));
+    }
+    void printsOnTheDefaultQueue();
+    void noQueuePrintsNothing();
+};
+
+void ReferenceCupsPrintingTest::printsOnTheDefaultQueue() {
+    QVERIFY(cups->addDefaultQueue(QStringLiteral("Vorandel")));
+    Windows w;
+    w.f.prompts.answer(true);
+    w.departements.Button3Click();
+    QCOMPARE(keptJobs(1).size(), 1);
+    w.f.prompts.answer(true);
+    w.villes->Button3Click();
+    const QStringList jobs = keptJobs(2);
+    QCOMPARE(jobs.size(), 2);
+    QCOMPARE(visibleWindows(), 0); // no dialog, no preview
+    QCOMPARE(w.f.prompts.texts().size(), 2);
+    for (const QString& job : jobs) {
+        QFile title(QString(job).replace(QLatin1String(".pdf"), QLatin1String(".title")));
+        QVERIFY(title.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(title.readAll()), QString::fromUtf8(" Aperçu avant impression"));
+    }
+
+    const testing::PdfDocument departements = testing::readPdf(jobs[0]);
+    QCOMPARE(departements.pages.size(), 4);
+    const testing::Printed d = testing::printedRows(departements, w.departementsReport.design());
+    QVERIFY2(d.faults.isEmpty(), qPrintable(d.faults.join(QLatin1Char('\n'))));
+    QCOMPARE(d.rows.size(), 104);
+    QCOMPARE(d.rows.first(), (QStringList{"01", "AIN"}));
+    QCOMPARE(d.rows.last(), (QStringList{"98800", "NOUVELLE CALEDONIE"}));
+    QCOMPARE(w.departements.ReportRow, 1);
+
+    const testing::PdfDocument villes = testing::readPdf(jobs[1]);
+    QCOMPARE(villes.pages.size(), 2);
+    const testing::Printed v = testing::printedRows(villes, TQuickReportVilles::design());
+    QVERIFY2(v.faults.isEmpty(), qPrintable(v.faults.join(QLatin1Char('\n'))));
+    QCOMPARE(v.rows, Windows::cities());
+    QCOMPARE(v.perPage, (QList<int>{29, 11}));
+}
+
+void ReferenceCupsPrintingTest::noQueuePrintsNothing() {
+    QVERIFY(cups->removeQueue(QStringLiteral("Vorandel")));
+    const int before = int(keptJobs(0).size());
+    Windows w;
+    w.f.prompts.answer(true);
+    w.departements.Button3Click();
+    w.f.prompts.answer(true);
+    w.villes->Button3Click();
+    QTest::qWait(1500);
+    QCOMPARE(int(keptJobs(0).size()), before);
+    QCOMPARE(w.f.prompts.texts().size(), 2); // the two questions, nothing after them
+    QCOMPARE(visibleWindows(), 0);
+    QCOMPARE(w.departements.ReportRow, 1);
+    QVERIFY(w.f.errors().isEmpty());
+}
+
+int main(int argc, char** argv) {
+    testing::pinTestEnvironment();
+    testing::PrivateCupsd scheduler;
+    cups = &scheduler;
+    cupsProblem = scheduler.start(QStringLiteral(VORANDEL_CUPS_BACKEND));
+    // Before the first use of the printing library: it reads these once.
+    qputenv("CUPS_SERVER", scheduler.socket().toLocal8Bit());
+    qputenv("CUPS_SERVERROOT", scheduler.serverRoot().toLocal8Bit());
+    vorandel::platform::Application app(argc, argv);
+    QTemporaryDir settings;
+    testing::pinSettings(settings);
+    vorandel::platform::Application::setTitle(QStringLiteral("VORANDEL ( Version 2.0 )"));
+    ReferenceCupsPrintingTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_reference_cups_printing.moc"
