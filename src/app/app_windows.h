@@ -8,13 +8,15 @@ class QDialog;
 namespace vorandel {
 
 namespace output {
+class AddressLabels;
 class CardReports;
-}
+} // namespace output
 
 struct AppWindows {
     QDialog* search = nullptr;              // TForm5
     QDialog* modifyCard = nullptr;          // TForm6
     QDialog* newCard = nullptr;             // TForm1
+    QDialog* viewer = nullptr;              // TForm15
     QDialog* cityPick = nullptr;            // TVilleBisForm
     QDialog* doctorPick = nullptr;          // TMedecinForm
     QDialog* postalCodePick = nullptr;      // TCodeBisForm
@@ -31,6 +33,8 @@ struct AppWindows {
     QDialog* system = nullptr;              // TSystemForm
     QDialog* internet = nullptr;            // TInternetForm
     QDialog* about = nullptr;               // TForm4
+    // TQuickReportEtiquettes, the label sheet
+    output::AddressLabels* labels = nullptr;
 };
 
 } // namespace vorandel

@@ -26,6 +26,12 @@ void TForm3::Nouveau1Click() {
         windows_->newCard->exec();
 }
 
+// The viewer shows the current card; the table stays in browse mode.
+void TForm3::Ouvrirlafiche1Click() {
+    if (windows_ && windows_->viewer)
+        windows_->viewer->exec();
+}
+
 void TForm3::Modifierlafiche1Click() {
     table_.edit();
     if (windows_ && windows_->modifyCard)

@@ -120,7 +120,8 @@ void TForm3::buildLayout() {
         auto* del = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), grid, nullptr, nullptr,
                                   Qt::WidgetShortcut);
         connect(del, &QShortcut::activated, this, &TForm3::deleteFromGrid);
-        // Double click opens the card viewer, which a later window provides.
+        // The first click of a double click has made its row's card current.
+        connect(grid, &QTableView::doubleClicked, this, [this] { Ouvrirlafiche1Click(); });
         grids_[std::size_t(tab)] = grid;
         PageControl1->addTab(page, utf8(tabCaptions[tab]));
     }

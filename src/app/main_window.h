@@ -84,6 +84,7 @@ public:
 
     // File maintenance.
     void Nouveau1Click();
+    void Ouvrirlafiche1Click(); // the card viewer on the current card
     void Modifierlafiche1Click();
     void Supprimer1Click();
     void Sauvegarderlefichier1Click();
@@ -106,6 +107,7 @@ public:
     void Imprimerlaliste1Click();
     void MenuItem7Click();
     void Crypterlefichier1Click();
+    void Imprimerlestiquettes1Click();
     void MenuItem5Click();
     void Configurerlimpression1Click();
 

@@ -66,7 +66,8 @@ void TForm3::buildMenus() {
     QMenu* file = bar->addMenu(QStringLiteral("Fichier"));
     addItem(file, QStringLiteral(" Nouveau"), QStringLiteral("Ctrl+N"),
             [this] { Nouveau1Click(); });
-    addItem(file, QStringLiteral(" Ouvrir la fiche"), QStringLiteral("Ctrl+O"), none);
+    addItem(file, QStringLiteral(" Ouvrir la fiche"), QStringLiteral("Ctrl+O"),
+            [this] { Ouvrirlafiche1Click(); });
     addItem(file, QStringLiteral(" Modifier la fiche"), QStringLiteral("Ctrl+M"),
             [this] { Modifierlafiche1Click(); });
     addItem(file, QStringLiteral(" Supprimer"), QStringLiteral("Ctrl+S"),
@@ -81,7 +82,8 @@ void TForm3::buildMenus() {
             [this] { Aperuavantimpression1Click(); });
     addItem(file, QStringLiteral(" Imprimer la liste des fiches   "), QString(),
             [this] { MenuItem7Click(); });
-    addItem(file, utf8(" Imprimer les étiquettes"), QString(), none);
+    addItem(file, utf8(" Imprimer les étiquettes"), QString(),
+            [this] { Imprimerlestiquettes1Click(); });
     file->addSeparator();
     addItem(file, QStringLiteral(" Quitter"), QStringLiteral("Alt+X"), [this] { Quitter1Click(); });
 
@@ -200,7 +202,8 @@ void TForm3::buildMenus() {
     PopupMenu1->addSeparator();
     addItem(PopupMenu1, QStringLiteral(" Nouveau"), QStringLiteral("Ctrl+N"),
             [this] { Nouveau1Click(); });
-    addItem(PopupMenu1, QStringLiteral(" Ouvrir la fiche"), QStringLiteral("Ctrl+O"), none);
+    addItem(PopupMenu1, QStringLiteral(" Ouvrir la fiche"), QStringLiteral("Ctrl+O"),
+            [this] { Ouvrirlafiche1Click(); });
     addItem(PopupMenu1, QStringLiteral(" Modifier la fiche"), QStringLiteral("Ctrl+M"),
             [this] { Modifierlafiche1Click(); });
     addItem(PopupMenu1, QStringLiteral(" Supprimer                          "),
@@ -230,7 +233,7 @@ void TForm3::buildToolBar() {
     };
     const Button buttons[] = {
         {"new", " Nouveau ", [this] { Nouveau1Click(); }},
-        {"open", " Ouvrir ", none},
+        {"open", " Ouvrir ", [this] { Ouvrirlafiche1Click(); }},
         {"modify", " Modifier ", [this] { Modifierlafiche1Click(); }},
         {"delete", " Supprimer ", [this] { Supprimer1Click(); }},
         {"preview", " Visualiser ", [this] { SpeedButton6Click(); }},

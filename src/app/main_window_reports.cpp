@@ -4,6 +4,7 @@
 #include "app/app_windows.h"
 #include "app/main_window.h"
 #include "output/reports/card_reports.h"
+#include "output/reports/label_sheet.h"
 
 namespace vorandel {
 
@@ -40,6 +41,12 @@ void TForm3::MenuItem7Click() {
 void TForm3::Crypterlefichier1Click() {
     if (windows_ && windows_->reports)
         windows_->reports->askPrintFileStructure();
+}
+
+// On every tab, without a question; the title word leads the name line.
+void TForm3::Imprimerlestiquettes1Click() {
+    if (windows_ && windows_->labels)
+        windows_->labels->previewLabels(EditDocteur());
 }
 
 void TForm3::MenuItem5Click() {

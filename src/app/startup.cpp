@@ -6,17 +6,20 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/splash_form.h"
+#include "app/viewer_printing.h"
 #include "cards/card_dialog.h"
+#include "cards/card_viewer.h"
 #include "cards/pick_list_dialogs.h"
 #include "cards/search_dialog.h"
 #include "cardtable/card_table.h"
 #include "output/reports/card_reports.h"
+#include "output/reports/label_sheet.h"
 #include "platform/application.h"
 #include "platform/printer.h"
 #include "platform/seams.h"
+#include "platform/system_facts.h"
 #include "reference/cities/cities_table_file.h"
 #include "reference/cities/villes_form.h"
-#include "platform/system_facts.h"
 #include "reference/internet_window.h"
 #include "reference/reference_windows.h"
 #include "reference/report_engine_connection.h"
@@ -87,7 +90,8 @@ int runApplication(int argc, char** argv) {
     TSystemForm systemInfo(seams, systemFacts, &mainWindow);
     TForm6 modifyCard(table, seams, &mainWindow);
     TForm1 newCard(table, seams, &mainWindow);
-    // card viewer
+    ViewerPrinting viewerPrinting(mainWindow);
+    TForm15 viewer(table, seams, viewerPrinting, &mainWindow);
     TTelephoneForm telephones(seams, &mainWindow);
     // Without its cities table the program does not start.
     std::unique_ptr<TVilleForm> villes;
@@ -114,12 +118,13 @@ int runApplication(int argc, char** argv) {
     TQuickReportPays paysReport(pays, reports);
     // The card, list, detailed list and file-structure reports.
     output::CardReports cardReports(table, prompts, printer);
+    viewerPrinting.setReports(&cardReports);
     TQuickReportDepartements departementsReport(departements, reports);
     TQuickReportRegions regionsReport(regions, reports);
     TQuickReportFuseaux fuseauxReport(fuseaux, reports);
     TQuickReportVilles villesReport(printer);
     villes->setReport(&villesReport);
-    // label sheet
+    output::AddressLabels labels(table, printer);
     EngineSystemReportRunner systemReports(printer);
     TQuickReportSysteme systemReport(systemInfo, systemReports);
     TVilleBisForm cityPick(table, seams, &mainWindow);
@@ -133,6 +138,7 @@ int runApplication(int argc, char** argv) {
     windows.search = &search;
     windows.modifyCard = &modifyCard;
     windows.newCard = &newCard;
+    windows.viewer = &viewer;
     windows.cityPick = &cityPick;
     windows.doctorPick = &doctorPick;
     windows.postalCodePick = &postalCodePick;
@@ -149,6 +155,7 @@ int runApplication(int argc, char** argv) {
     windows.system = &systemInfo;
     windows.internet = &internet;
     windows.about = &about;
+    windows.labels = &labels;
     mainWindow.setWindows(&windows);
 
     // 5-6. Two more seconds of the splash window, then it is hidden and released.

@@ -53,7 +53,7 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
     : QWidget(parent), kind_(kind), binder_(new FieldBinder(table, prompts, this)),
       pages_(new QTabWidget(this)), identification_(new QWidget), annexes_(new QWidget),
       cardHints_(new CardHints(this)) {
-    const bool modify = kind_ == Kind::ModifyCard;
+    const bool modify = kind_ != Kind::NewCard; // the viewer has the modify dialog's rows
 
     // Identification: the rows at the left, the two radio groups at the right.
     auto* rows = new QGridLayout;
@@ -169,8 +169,8 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
         binder_->bind(it.value(), it.key());
 
     pages_->addTab(identification_, QStringLiteral("Identification     "));
-    pages_->addTab(annexes_, modify ? QStringLiteral("Annexes        ")
-                                    : QStringLiteral("Annexes          "));
+    pages_->addTab(annexes_, kind_ == Kind::ModifyCard ? QStringLiteral("Annexes        ")
+                                                       : QStringLiteral("Annexes          "));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages_);
@@ -182,16 +182,20 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
 
     // Hidden rows keep their place, so the other rows do not move.
     for (CardField field : {CardField::PROFADRESS, CardField::MEDECIN, CardField::LABODRESS}) {
-        for (QWidget* w : {static_cast<QWidget*>(combos_.value(field)),
-                           static_cast<QWidget*>(labels_.value(field))}) {
+        for (QWidget* w : {box(field), static_cast<QWidget*>(labels_.value(field))}) {
             QSizePolicy policy = w->sizePolicy();
             policy.setRetainSizeWhenHidden(true);
             w->setSizePolicy(policy);
         }
     }
     connect(categories, &RadioGroup::selectionChanged, this, &CardForm::DBRadioGroup1Change);
+    if (kind_ == Kind::ViewCard)
+        makeReadOnly();
     DBRadioGroup1Change();
 
+    // The viewer changes nothing: no offers, and no hint that could write a value.
+    if (kind_ == Kind::ViewCard)
+        return;
     for (auto it = hints_.cbegin(); it != hints_.cend(); ++it)
         cardHints_->attach(it.key(), edits_.value(it.key()), it.value());
     townOffers_ = new TownOffers(combos_.value(CardField::CODEADRESS),
@@ -199,7 +203,8 @@ CardForm::CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWid
 }
 
 void CardForm::setTownDirectory(const TownDirectory* directory) {
-    townOffers_->setDirectory(directory);
+    if (townOffers_)
+        townOffers_->setDirectory(directory);
 }
 
 QLayout* CardForm::withHint(CardField field, QWidget* box, int hintWidth) {
@@ -225,7 +230,9 @@ QLineEdit* CardForm::addEdit(CardField field, int width) {
     return edit;
 }
 
-QComboBox* CardForm::addCombo(CardField field, const QStringList& list, int width) {
+QWidget* CardForm::addCombo(CardField field, const QStringList& list, int width) {
+    if (kind_ == Kind::ViewCard)
+        return addEdit(field, width);
     auto* combo = new QComboBox;
     combo->setEditable(true);
     combo->addItems(list);
@@ -279,7 +286,7 @@ void CardForm::chainTabOrder(QWidget* firstButton, QWidget* lastButton) {
 }
 
 void CardForm::showRow(CardField field, bool shown) {
-    combos_.value(field)->setVisible(shown);
+    box(field)->setVisible(shown);
     labels_.value(field)->setVisible(shown);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The card's boxes on two tabs, bound to the current record: shared by the new card and modify
-// card dialogs. The two kinds differ in a few labels, the second tab's caption and the order
-// of the last rows of that tab.
+// card dialogs and the card viewer. The kinds differ in a few labels, the second tab's caption
+// and the order of the last rows of that tab; the viewer's boxes are all read-only text boxes.
 
 #include "cardtable/card_schema.h"
 
@@ -34,7 +34,8 @@ class TownOffers;
 class CardForm : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { NewCard, ModifyCard };
+    // ViewCard: the modify dialog's rows with the new card dialog's tab caption, read-only.
+    enum class Kind { NewCard, ModifyCard, ViewCard };
 
     CardForm(Kind kind, CardTable& table, platform::Prompts& prompts, QWidget* parent = nullptr);
 
@@ -47,7 +48,7 @@ public:
 
     QLineEdit* nameEdit() const { return edits_.value(CardField::NOMADRESS); }
     QLineEdit* edit(CardField field) const { return edits_.value(field); }
-    QComboBox* combo(CardField field) const { return combos_.value(field); }
+    QComboBox* combo(CardField field) const { return combos_.value(field); } // none in the viewer
     QPlainTextEdit* memo(CardField field) const { return memos_.value(field); }
     RadioGroup* radioGroup(CardField field) const { return groups_.value(field); }
     QLabel* label(CardField field) const { return labels_.value(field); }
@@ -80,7 +81,10 @@ protected:
 
 private:
     QLineEdit* addEdit(CardField field, int width);
-    QComboBox* addCombo(CardField field, const QStringList& list, int width);
+    // A drop-down box; a read-only text box in the viewer.
+    QWidget* addCombo(CardField field, const QStringList& list, int width);
+    // The viewer's boxes: no caret, no selection, no focus, an arrow pointer (card_form_view.cpp).
+    void makeReadOnly();
     QLabel* addLabel(CardField field, const QString& text);
     QLayout* withHint(CardField field, QWidget* box, int hintWidth);
     bool keyPress(QLineEdit* box, const QString& typed);
