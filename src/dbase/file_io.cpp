@@ -67,18 +67,26 @@ File::File(const std::string& path, Mode mode) : path_(path) {
         flags |= O_RDWR | O_CREAT | O_EXCL;
         break;
     }
+    // Not blocking: a FIFO in place of the file would otherwise wait for a writer for ever.
     do {
-        fd_ = ::open(path.c_str(), flags, 0644);
+        fd_ = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0)
         fail("Impossible d'ouvrir le fichier", path, errno);
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    const bool statted = ::fstat(fd_, &st) == 0;
+    const int err = statted ? 0 : errno;
+    if (!statted || !S_ISREG(st.st_mode)) {
         ::close(fd_);
         fd_ = -1;
-        fail("Impossible d'ouvrir le fichier", path, err ? err : EIO);
+        if (statted && S_ISDIR(st.st_mode))
+            fail("Impossible d'ouvrir le fichier", path, EISDIR);
+        if (statted)
+            throw Error("Impossible d'ouvrir le fichier « " + path +
+                        " » : ce n'est pas un fichier ordinaire");
+        fail("Impossible d'ouvrir le fichier", path, err);
     }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     writable_ = mode != Mode::Read;
 }
 
@@ -230,14 +238,23 @@ void Mapping::unmap() {
     }
 }
 
+bool canWrite(const std::string& path) {
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
 File openPreferWrite(const std::string& path) {
-    const bool canWrite = ::access(path.c_str(), W_OK) == 0 || errno == ENOENT;
-    return File(path, canWrite ? File::Mode::ReadWrite : File::Mode::Read);
+    const bool writable = canWrite(path) || errno == ENOENT;
+    return File(path, writable ? File::Mode::ReadWrite : File::Mode::Read);
 }
 
 bool fileExists(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+bool entryExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
 }
 
 void renameFile(const std::string& from, const std::string& to) {
@@ -292,8 +309,9 @@ std::string companionName(const std::string& path, std::string_view ext) {
 }
 
 std::string findCompanion(const std::string& path, std::string_view ext) {
+    // Whatever the entry is: opening it then says what is wrong with it (a folder, a FIFO).
     const std::string preferred = companionName(path, ext);
-    if (fileExists(preferred))
+    if (entryExists(preferred))
         return preferred;
     const fs::path p(path);
     const std::string stem = p.stem().string();
@@ -302,7 +320,7 @@ std::string findCompanion(const std::string& path, std::string_view ext) {
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path q = it->path();
         if (q.stem().string() == stem && q.has_extension() &&
-            equalsIgnoreCase(q.extension().string(), ext) && fileExists(q.string()))
+            equalsIgnoreCase(q.extension().string(), ext))
             return q.string();
     }
     return {};

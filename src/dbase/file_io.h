@@ -76,13 +76,15 @@ private:
 
 // Read and write when allowed, else read only (a read-only copy or medium).
 File openPreferWrite(const std::string& path);
+bool canWrite(const std::string& path); // permissions and medium allow writing
 
 // Whole-file helpers.
-bool fileExists(const std::string& path);
+bool fileExists(const std::string& path);  // a regular file
+bool entryExists(const std::string& path); // anything by that name (file, folder, FIFO...)
 void renameFile(const std::string& from, const std::string& to);
 void removeFile(const std::string& path);
 
-// The file beside `path` with the same base name and extension `ext` in any case, preferring
+// The entry beside `path` with the same base name and extension `ext` in any case, preferring
 // the case of the table file's own extension; empty when there is none.
 std::string findCompanion(const std::string& path, std::string_view ext);
 // The name a new companion gets: the table's base name, the extension in the table's case.

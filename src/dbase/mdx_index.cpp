@@ -308,12 +308,12 @@ struct Validator {
 } // namespace
 
 void MdxIndex::open(const std::string& mdxPath, std::uint8_t expectedLdid,
-                    const std::string& tagName, int expectedKeyLength) {
+                    const std::string& tagName, int expectedKeyLength, bool readOnly) {
     close();
     auto d = std::make_unique<Impl>();
     d->path = mdxPath;
-    d->fd = ::open(mdxPath.c_str(), O_RDWR | O_CLOEXEC);
-    if (d->fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    d->fd = readOnly ? -1 : ::open(mdxPath.c_str(), O_RDWR | O_CLOEXEC);
+    if (d->fd < 0 && (readOnly || errno == EACCES || errno == EROFS || errno == EPERM)) {
         d->fd = ::open(mdxPath.c_str(), O_RDONLY | O_CLOEXEC);
         d->readOnly = true;
     }

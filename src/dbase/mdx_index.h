@@ -53,7 +53,7 @@ public:
     // MDX byte 31 must equal expectedLdid, or be 0 (left unset by some writers; the keys must
     // then still be in expectedLdid's order).
     void open(const std::string& mdxPath, std::uint8_t expectedLdid, const std::string& tagName,
-              int expectedKeyLength);
+              int expectedKeyLength, bool readOnly = false);
     void close();
     bool isOpen() const;
     // True when the file could only be opened for reading (permissions, read-only medium);

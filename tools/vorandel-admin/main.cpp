@@ -18,10 +18,12 @@ constexpr const char* kUsage =
     "                    champs séparés par des tabulations (UTF-8, retours à la ligne \\n)\n"
     "  check DOSSIER     vérifie la table, son fichier mémo et son index les uns par rapport\n"
     "                    aux autres (code de sortie 0 si tout est cohérent, 1 sinon)\n"
+    "  repair DOSSIER    fait les réparations de l'ouverture en écriture (fin de fichier\n"
+    "                    coupée, blocs mémo, index), puis vérifie\n"
     "  reindex DOSSIER   reconstruit l'index\n"
     "\n"
-    "DOSSIER est le dossier de vorandel.dbf ; dump, check et reindex acceptent aussi le\n"
-    "chemin d'un fichier .dbf.\n";
+    "dump et check ne modifient aucun fichier. DOSSIER est le dossier de vorandel.dbf ;\n"
+    "dump, check, repair et reindex acceptent aussi le chemin d'un fichier .dbf.\n";
 
 int usage(const std::string& problem) {
     if (!problem.empty())
@@ -56,9 +58,11 @@ int main(int argc, char** argv) {
         if (command == "create")
             return createCommand(target, std::cout);
         if (command == "dump")
-            return dumpCommand(target, std::cout);
+            return dumpCommand(target, std::cout, std::cerr);
         if (command == "check")
             return checkCommand(target, std::cout);
+        if (command == "repair")
+            return repairCommand(target, std::cout);
         if (command == "reindex")
             return reindexCommand(target, std::cout);
         return usage("commande inconnue : « " + command + " »");
