@@ -1,10 +1,10 @@
 #include "dbf_header.h"
 
 #include "error.h"
+#include "file_io.h"
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 
 namespace vorandel::dbase {
 
@@ -231,9 +231,7 @@ std::uint32_t recordsInSize(std::uint64_t fileSize, std::uint16_t headerLength,
 std::string headerCountBytes(std::uint32_t count, std::uint16_t headerLength,
                              std::uint16_t recordLength) {
     std::string b(11, '\0');
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
+    const std::tm tm = today();
     b[0] = static_cast<char>(tm.tm_year & 0xFF); // years since 1900
     b[1] = static_cast<char>(tm.tm_mon + 1);
     b[2] = static_cast<char>(tm.tm_mday);

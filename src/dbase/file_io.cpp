@@ -3,136 +3,90 @@
 #include "error.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vorandel::dbase {
 
 namespace fs = std::filesystem;
 
-std::string systemErrorText(int err) {
-    switch (err) {
-    case ENOENT:
-        return "fichier introuvable";
-    case EACCES:
-    case EPERM:
-        return "accès refusé";
-    case EROFS:
-        return "support en lecture seule";
-    case ENOSPC:
-    case EDQUOT:
-        return "disque plein";
-    case EFBIG:
-        return "taille de fichier maximale atteinte";
-    case EEXIST:
-        return "le fichier existe déjà";
-    case EISDIR:
-        return "c'est un dossier";
-    case EIO:
-        return "erreur d'entrée-sortie";
-    case EMFILE:
-    case ENFILE:
-        return "trop de fichiers ouverts";
-    case ENOMEM:
-        return "mémoire insuffisante";
-    default:
-        return "erreur système " + std::to_string(err);
-    }
-}
-
 namespace {
 
 [[noreturn]] void fail(const std::string& what, const std::string& path, int err) {
-    throw Error(what + " « " + path + " » : " + systemErrorText(err));
+    throw Error(what + " « " + path + " » : " + os::errorText(err));
 }
+
+// Locks among instances of our own program, on bytes far past any data, so that they never
+// block a reader or another program.
+constexpr std::uint64_t kWriteLockByte = std::uint64_t(1) << 38;
+constexpr std::uint64_t kPresenceByte = kWriteLockByte + 1;
 
 } // namespace
 
 File::File(const std::string& path, Mode mode) : path_(path) {
-    int flags = O_CLOEXEC;
-    switch (mode) {
-    case Mode::Read:
-        flags |= O_RDONLY;
-        break;
-    case Mode::ReadWrite:
-        flags |= O_RDWR;
-        break;
-    case Mode::CreateNew:
-        flags |= O_RDWR | O_CREAT | O_EXCL;
-        break;
-    }
-    do {
-        fd_ = ::open(path.c_str(), flags, 0644);
-    } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0)
-        fail("Impossible d'ouvrir le fichier", path, errno);
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd_);
-        fd_ = -1;
-        fail("Impossible d'ouvrir le fichier", path, err ? err : EIO);
-    }
+    const os::OpenMode m = mode == Mode::Read        ? os::OpenMode::Read
+                           : mode == Mode::ReadWrite ? os::OpenMode::ReadWrite
+                                                     : os::OpenMode::CreateNew;
+    os::EntryKind kind = os::EntryKind::Missing;
+    std::unique_ptr<os::Device> device;
+    const int err = os::openDevice(path, m, device, kind);
+    if (kind == os::EntryKind::Directory)
+        fail("Impossible d'ouvrir le fichier", path, os::errorFolder());
+    if (err != 0)
+        fail("Impossible d'ouvrir le fichier", path, err);
+    if (kind != os::EntryKind::Regular)
+        throw Error("Impossible d'ouvrir le fichier « " + path +
+                    " » : ce n'est pas un fichier ordinaire");
+    device_ = std::move(device);
     writable_ = mode != Mode::Read;
 }
+
+File::File(std::unique_ptr<os::Device> device, const std::string& path, bool writable)
+    : device_(std::move(device)), writable_(writable), path_(path) {}
 
 File::~File() {
     close();
 }
 
 File::File(File&& o) noexcept
-    : fd_(o.fd_), writable_(o.writable_), lockDepth_(o.lockDepth_), path_(std::move(o.path_)) {
-    o.fd_ = -1;
+    : device_(std::move(o.device_)), writable_(o.writable_), lockDepth_(o.lockDepth_),
+      path_(std::move(o.path_)) {
     o.lockDepth_ = 0;
 }
 
 File& File::operator=(File&& o) noexcept {
     if (this != &o) {
         close();
-        fd_ = o.fd_;
+        device_ = std::move(o.device_);
         writable_ = o.writable_;
         lockDepth_ = o.lockDepth_;
         path_ = std::move(o.path_);
-        o.fd_ = -1;
         o.lockDepth_ = 0;
     }
     return *this;
 }
 
 void File::close() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    device_.reset(); // closing lets every lock of this file go
     lockDepth_ = 0;
 }
 
 std::uint64_t File::size() const {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0)
-        fail("Impossible de lire le fichier", path_, errno);
-    return static_cast<std::uint64_t>(st.st_size);
+    std::uint64_t n = 0;
+    if (const int err = device_->size(n))
+        fail("Impossible de lire le fichier", path_, err);
+    return n;
 }
 
 std::size_t File::readSome(std::uint64_t offset, void* buf, std::size_t n) const {
     std::size_t done = 0;
     auto* p = static_cast<char*>(buf);
     while (done < n) {
-        const ssize_t r = ::pread(fd_, p + done, n - done, static_cast<off_t>(offset + done));
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("Impossible de lire le fichier", path_, errno);
-        }
-        if (r == 0)
+        std::size_t got = 0;
+        if (const int err = device_->readAt(offset + done, p + done, n - done, got))
+            fail("Impossible de lire le fichier", path_, err);
+        if (got == 0)
             break;
-        done += static_cast<std::size_t>(r);
+        done += got;
     }
     return done;
 }
@@ -145,66 +99,41 @@ void File::readExact(std::uint64_t offset, void* buf, std::size_t n) const {
 void File::write(std::uint64_t offset, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t r = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(offset + done));
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("Impossible d'écrire dans le fichier", path_, errno);
-        }
-        done += static_cast<std::size_t>(r);
+        std::size_t put = 0;
+        if (const int err =
+                device_->writeAt(offset + done, bytes.data() + done, bytes.size() - done, put))
+            fail("Impossible d'écrire dans le fichier", path_, err);
+        done += put;
     }
 }
 
 void File::truncate(std::uint64_t size) {
-    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
-        fail("Impossible d'écrire dans le fichier", path_, errno);
+    if (const int err = device_->truncate(size))
+        fail("Impossible d'écrire dans le fichier", path_, err);
 }
 
 void File::sync() {
-    if (::fdatasync(fd_) != 0 && errno != EINVAL)
-        fail("Impossible d'écrire dans le fichier", path_, errno);
+    if (const int err = device_->syncData())
+        fail("Impossible d'écrire dans le fichier", path_, err);
 }
-
-namespace {
-
-constexpr off_t kWriteLockByte = off_t(1) << 38;
-constexpr off_t kPresenceByte = kWriteLockByte + 1;
-
-// Open-file-description locks: per File, not per process, so two tables of one process exclude
-// each other like two processes do.
-bool ofdLock(int fd, short type, off_t at, bool wait) {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = at;
-    fl.l_len = 1;
-    int r;
-    do {
-        r = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
-    } while (r != 0 && errno == EINTR && wait);
-    return r == 0;
-}
-
-} // namespace
 
 void File::lockForWrite() {
     if (lockDepth_++ == 0)
-        ofdLock(fd_, F_WRLCK, kWriteLockByte, true);
+        device_->lock(os::LockKind::Exclusive, kWriteLockByte, 1, true);
 }
 void File::unlock() {
-    // One lock per description: only the outermost holder may let it go.
+    // One lock per open file: only the outermost holder may let it go.
     if (lockDepth_ > 0 && --lockDepth_ == 0)
-        ofdLock(fd_, F_UNLCK, kWriteLockByte, false);
+        device_->unlock(kWriteLockByte, 1);
 }
 void File::holdPresence() {
-    ofdLock(fd_, F_RDLCK, kPresenceByte, false);
+    device_->lock(os::LockKind::Shared, kPresenceByte, 1, false);
 }
 bool File::tryPresenceExclusive() {
-    return ofdLock(fd_, F_WRLCK, kPresenceByte, false);
+    return device_->lock(os::LockKind::Exclusive, kPresenceByte, 1, false);
 }
 void File::releasePresenceExclusive() {
-    ofdLock(fd_, F_RDLCK, kPresenceByte, false);
+    device_->lock(os::LockKind::Shared, kPresenceByte, 1, false);
 }
 
 Mapping::~Mapping() {
@@ -215,38 +144,53 @@ void Mapping::map(const File& f, std::uint64_t length) {
     unmap();
     if (length == 0)
         return;
-    void* p = ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_SHARED, f.fd(), 0);
-    if (p == MAP_FAILED)
-        fail("Impossible de lire le fichier", f.path(), errno);
-    data_ = static_cast<unsigned char*>(p);
+    int err = 0;
+    const unsigned char* p = f.device().map(length, err);
+    if (!p)
+        fail("Impossible de lire le fichier", f.path(), err);
+    device_ = &f.device();
+    data_ = p;
     size_ = length;
 }
 
 void Mapping::unmap() {
     if (data_) {
-        ::munmap(data_, static_cast<std::size_t>(size_));
+        device_->unmap(data_, size_);
         data_ = nullptr;
         size_ = 0;
+        device_ = nullptr;
     }
 }
 
+bool canWrite(const std::string& path) {
+    return os::canWrite(path);
+}
+
 File openPreferWrite(const std::string& path) {
-    const bool canWrite = ::access(path.c_str(), W_OK) == 0 || errno == ENOENT;
-    return File(path, canWrite ? File::Mode::ReadWrite : File::Mode::Read);
+    const bool writable = os::canWrite(path) || os::entryKind(path) == os::EntryKind::Missing;
+    return File(path, writable ? File::Mode::ReadWrite : File::Mode::Read);
 }
 
 bool fileExists(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return os::entryKind(path) == os::EntryKind::Regular;
+}
+
+bool entryExists(const std::string& path) {
+    return os::entryKind(path) != os::EntryKind::Missing;
 }
 
 void renameFile(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        fail("Impossible de renommer le fichier", from, errno);
+    if (const int err = os::renameEntry(from, to))
+        fail("Impossible de renommer le fichier", from, err);
+    os::syncFolderOf(to);
 }
 
 void removeFile(const std::string& path) {
-    ::unlink(path.c_str());
+    os::removeEntry(path);
+}
+
+std::tm today() {
+    return os::localNow();
 }
 
 namespace {
@@ -292,8 +236,9 @@ std::string companionName(const std::string& path, std::string_view ext) {
 }
 
 std::string findCompanion(const std::string& path, std::string_view ext) {
+    // Whatever the entry is: opening it then says what is wrong with it (a folder, a FIFO).
     const std::string preferred = companionName(path, ext);
-    if (fileExists(preferred))
+    if (entryExists(preferred))
         return preferred;
     const fs::path p(path);
     const std::string stem = p.stem().string();
@@ -302,7 +247,7 @@ std::string findCompanion(const std::string& path, std::string_view ext) {
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path q = it->path();
         if (q.stem().string() == stem && q.has_extension() &&
-            equalsIgnoreCase(q.extension().string(), ext) && fileExists(q.string()))
+            equalsIgnoreCase(q.extension().string(), ext))
             return q.string();
     }
     return {};

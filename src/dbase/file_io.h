@@ -1,9 +1,13 @@
 #pragma once
 
-// The engine's only contact with the operating system's file calls (POSIX here): open, positional
-// read and write, size, sync, truncate, a read-only shared mapping and an advisory lock.
+// The engine's file layer: open, positional read and write, size, sync, truncate, a read-only
+// shared mapping and advisory locks, with French errors naming the file. The system calls
+// themselves are in os_file.h.
+
+#include "os_file.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,14 +18,17 @@ public:
     enum class Mode { Read, ReadWrite, CreateNew };
 
     File() = default;
+    // Throws vorandel::Error naming the file; a folder or a FIFO in its place is refused.
     File(const std::string& path, Mode mode);
+    // Over a device opened elsewhere (tests put a fault-injecting one here).
+    File(std::unique_ptr<os::Device> device, const std::string& path, bool writable);
     ~File();
     File(File&& o) noexcept;
     File& operator=(File&& o) noexcept;
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return device_ != nullptr; }
     const std::string& path() const { return path_; }
     bool writable() const { return writable_; }
     void close();
@@ -45,10 +52,10 @@ public:
     bool tryPresenceExclusive(); // back to shared with releasePresenceExclusive()
     void releasePresenceExclusive();
 
-    int fd() const { return fd_; }
+    const os::Device& device() const { return *device_; }
 
 private:
-    int fd_ = -1;
+    std::unique_ptr<os::Device> device_;
     bool writable_ = false;
     int lockDepth_ = 0;
     std::string path_;
@@ -70,25 +77,28 @@ public:
     std::uint64_t size() const { return size_; }
 
 private:
-    unsigned char* data_ = nullptr;
+    const os::Device* device_ = nullptr;
+    const unsigned char* data_ = nullptr;
     std::uint64_t size_ = 0;
 };
 
 // Read and write when allowed, else read only (a read-only copy or medium).
 File openPreferWrite(const std::string& path);
+bool canWrite(const std::string& path); // permissions and medium allow writing
 
 // Whole-file helpers.
-bool fileExists(const std::string& path);
-void renameFile(const std::string& from, const std::string& to);
+bool fileExists(const std::string& path);  // a regular file
+bool entryExists(const std::string& path); // anything by that name (file, folder, FIFO...)
+void renameFile(const std::string& from, const std::string& to); // and syncs the folder
 void removeFile(const std::string& path);
 
-// The file beside `path` with the same base name and extension `ext` in any case, preferring
+// The entry beside `path` with the same base name and extension `ext` in any case, preferring
 // the case of the table file's own extension; empty when there is none.
 std::string findCompanion(const std::string& path, std::string_view ext);
 // The name a new companion gets: the table's base name, the extension in the table's case.
 std::string companionName(const std::string& path, std::string_view ext);
 
-// "fichier introuvable", "accès refusé", ... for an errno value.
-std::string systemErrorText(int err);
+// Today's date in local time.
+std::tm today();
 
 } // namespace vorandel::dbase

@@ -1,12 +1,10 @@
 #include "mdx_index.h"
 
+#include "file_io.h"
 #include "mdx_node.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace vorandel::dbase {
 
@@ -28,74 +26,45 @@ std::vector<std::size_t> groupSizes(std::size_t total, std::size_t cap) {
     return sizes;
 }
 
+// The new index, written beside the old one and renamed over it once complete and synced; a
+// failure part-way removes it.
 class FileWriter {
 public:
     explicit FileWriter(std::string path) : path_(std::move(path)) {
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd_ < 0)
-            fail();
+        removeFile(path_); // left by an earlier failure
+        file_ = File(path_, File::Mode::CreateNew);
     }
     ~FileWriter() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            ::unlink(path_.c_str());
+        if (file_.isOpen()) {
+            file_.close();
+            removeFile(path_);
         }
     }
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
     void write(const unsigned char* p, std::size_t len) {
-        while (len > 0) {
-            const ssize_t n = ::write(fd_, p, len);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                fail();
-            p += n;
-            len -= std::size_t(n);
-        }
+        writeAt(end_, p, len);
+        end_ += len;
     }
-    void writeAt(off_t offset, const unsigned char* p, std::size_t len) {
-        while (len > 0) {
-            const ssize_t n = ::pwrite(fd_, p, len, offset);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                fail();
-            p += n;
-            offset += n;
-            len -= std::size_t(n);
-        }
+    void writeAt(std::uint64_t offset, const unsigned char* p, std::size_t len) {
+        file_.write(offset, std::string_view(reinterpret_cast<const char*>(p), len));
     }
     void commit(const std::string& finalPath) {
-        if (::fsync(fd_) != 0)
-            fail();
-        if (::close(fd_) != 0) {
-            fd_ = -1;
-            ::unlink(path_.c_str());
-            fail();
-        }
-        fd_ = -1;
-        if (::rename(path_.c_str(), finalPath.c_str()) != 0) {
-            const int e = errno;
-            ::unlink(path_.c_str());
-            errno = e;
-            fail();
-        }
-        // The rename itself must survive a power cut.
-        const auto slash = finalPath.find_last_of('/');
-        const std::string dir = slash == std::string::npos ? "." : finalPath.substr(0, slash + 1);
-        const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
+        file_.sync();
+        file_.close();
+        try {
+            renameFile(path_, finalPath);
+        } catch (...) {
+            removeFile(path_);
+            throw;
         }
     }
 
 private:
-    [[noreturn]] void fail() const {
-        throw Error("Impossible d'écrire le fichier d'index « " + path_ +
-                    " » : " + std::strerror(errno));
-    }
     std::string path_;
-    int fd_ = -1;
+    File file_;
+    std::uint64_t end_ = 0;
 };
 
 } // namespace

@@ -3,13 +3,9 @@
 #include "mdx_node.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vorandel::dbase {
 
@@ -17,12 +13,8 @@ using namespace mdx;
 
 namespace mdx {
 
-int writesUntilSimulatedCrash = -1;
-
 void todayYmd(unsigned char out[3]) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
+    const std::tm tm = today();
     out[0] = static_cast<unsigned char>(std::clamp(tm.tm_year, 0, 255));
     out[1] = static_cast<unsigned char>(tm.tm_mon + 1);
     out[2] = static_cast<unsigned char>(tm.tm_mday);
@@ -36,54 +28,17 @@ std::string notAnIndex(const std::string& path, const std::string& why) {
 
 // ---- Impl: file access and node coding ----
 
-MdxIndex::Impl::~Impl() {
-    if (fd >= 0)
-        ::close(fd);
-}
-
 void MdxIndex::Impl::fail(const std::string& why) const {
     throw Error(notAnIndex(path, why));
 }
 
-void MdxIndex::Impl::ioFail(const char* what) const {
-    throw Error(std::string("Erreur ") + what + " du fichier d'index « " + path +
-                " » : " + std::strerror(errno));
-}
-
 void MdxIndex::Impl::readAt(std::uint64_t offset, void* buf, std::size_t len) const {
-    auto* p = static_cast<unsigned char*>(buf);
-    while (len > 0) {
-        const ssize_t n = ::pread(fd, p, len, off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ioFail("de lecture");
-        }
-        if (n == 0)
-            fail("fichier tronqué");
-        p += n;
-        offset += std::uint64_t(n);
-        len -= std::size_t(n);
-    }
+    if (file.readSome(offset, buf, len) != len)
+        fail("fichier tronqué");
 }
 
 void MdxIndex::Impl::writeAt(std::uint64_t offset, const void* buf, std::size_t len) const {
-    if (writesUntilSimulatedCrash == 0)
-        throw SimulatedCrash{};
-    if (writesUntilSimulatedCrash > 0)
-        --writesUntilSimulatedCrash;
-    const auto* p = static_cast<const unsigned char*>(buf);
-    while (len > 0) {
-        const ssize_t n = ::pwrite(fd, p, len, off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ioFail("d'écriture");
-        }
-        p += n;
-        offset += std::uint64_t(n);
-        len -= std::size_t(n);
-    }
+    file.write(offset, std::string_view(static_cast<const char*>(buf), len));
 }
 
 void MdxIndex::Impl::decode(std::uint32_t page, const unsigned char* in, Node& node) const {
@@ -308,22 +263,20 @@ struct Validator {
 } // namespace
 
 void MdxIndex::open(const std::string& mdxPath, std::uint8_t expectedLdid,
-                    const std::string& tagName, int expectedKeyLength) {
+                    const std::string& tagName, int expectedKeyLength, bool readOnly) {
+    const bool write = !readOnly && canWrite(mdxPath);
+    open(File(mdxPath, write ? File::Mode::ReadWrite : File::Mode::Read), expectedLdid, tagName,
+         expectedKeyLength);
+}
+
+void MdxIndex::open(File file, std::uint8_t expectedLdid, const std::string& tagName,
+                    int expectedKeyLength) {
     close();
     auto d = std::make_unique<Impl>();
-    d->path = mdxPath;
-    d->fd = ::open(mdxPath.c_str(), O_RDWR | O_CLOEXEC);
-    if (d->fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        d->fd = ::open(mdxPath.c_str(), O_RDONLY | O_CLOEXEC);
-        d->readOnly = true;
-    }
-    if (d->fd < 0)
-        throw Error("Impossible d'ouvrir le fichier d'index « " + mdxPath +
-                    " » : " + std::strerror(errno));
-    struct stat st {};
-    if (::fstat(d->fd, &st) != 0)
-        d->ioFail("de lecture");
-    const std::uint64_t size = std::uint64_t(st.st_size);
+    d->path = file.path();
+    d->readOnly = !file.writable();
+    d->file = std::move(file);
+    const std::uint64_t size = d->file.size();
     if (size < kHeaderSize + kNodeSize)
         d->fail("fichier trop court (" + std::to_string(size) + " octets)");
     if (size / kPageSize > 0x7FFFFFFFu)
@@ -544,8 +497,7 @@ MdxIndex::fullCheck(std::uint32_t recordCount,
 
 void MdxIndex::flush() {
     const Impl& d = need(d_);
-    if (::fdatasync(d.fd) != 0)
-        d.ioFail("d'écriture");
+    d.file.sync();
 }
 
 } // namespace vorandel::dbase

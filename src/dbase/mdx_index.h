@@ -2,7 +2,7 @@
 
 // A dBase IV production index (.mdx) holding one character tag, kept as an on-disk B-tree of
 // 1024-byte nodes. Keys are ordered by the collation of the table's language driver, equal
-// keys by record number. Nodes are read on demand (pread): no copy of the tree is kept.
+// keys by record number. Nodes are read on demand: no copy of the tree is kept.
 //
 // Integrity model: every change is written so that a crash part-way leaves a file that
 // open() or quickCheck() rejects, or one already holding the result; the table engine then
@@ -11,6 +11,7 @@
 
 #include "collation.h"
 #include "error.h"
+#include "file_io.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,9 @@ public:
     // MDX byte 31 must equal expectedLdid, or be 0 (left unset by some writers; the keys must
     // then still be in expectedLdid's order).
     void open(const std::string& mdxPath, std::uint8_t expectedLdid, const std::string& tagName,
+              int expectedKeyLength, bool readOnly = false);
+    // The same over a file already open (read-only when it is not writable).
+    void open(File file, std::uint8_t expectedLdid, const std::string& tagName,
               int expectedKeyLength);
     void close();
     bool isOpen() const;
@@ -93,7 +97,7 @@ public:
     void remove(std::string_view key, std::uint32_t recno);
     void clear();
 
-    // Forces the changes made so far to disk (fdatasync). Changes are ordered but not synced
+    // Forces the changes made so far to disk. Changes are ordered but not synced
     // one by one, which would cost milliseconds each.
     void flush();
 

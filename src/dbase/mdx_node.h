@@ -3,6 +3,7 @@
 // Internal to the .mdx code: file geometry, little-endian fields and one decoded B-tree node.
 
 #include "collation.h"
+#include "file_io.h"
 #include "mdx_index.h"
 
 #include <cstdint>
@@ -89,11 +90,6 @@ struct RawNode {
     }
 };
 
-// Tests only: when >= 0, the number of further writes allowed before writes throw
-// SimulatedCrash, leaving the file as a process killed at that point would.
-extern int writesUntilSimulatedCrash;
-struct SimulatedCrash {};
-
 // Today as dBase stores it: year - 1900, month, day.
 void todayYmd(unsigned char out[3]);
 
@@ -106,7 +102,7 @@ namespace vorandel::dbase {
 
 struct MdxIndex::Impl {
     std::string path;
-    int fd = -1;
+    mutable File file;
     bool readOnly = false; // the file could only be opened for reading
     std::uint8_t ldid = 0;
     Collation coll;
@@ -118,10 +114,7 @@ struct MdxIndex::Impl {
     int depth = 1; // levels, leaves included
     unsigned char storedDate[3] = {0, 0, 0};
 
-    ~Impl();
-
     [[noreturn]] void fail(const std::string& why) const;
-    [[noreturn]] void ioFail(const char* what) const;
 
     void readAt(std::uint64_t offset, void* buf, std::size_t len) const;
     void writeAt(std::uint64_t offset, const void* buf, std::size_t len) const;

@@ -8,7 +8,6 @@
 #include "mdx_node.h"
 
 #include <optional>
-#include <unistd.h>
 #include <utility>
 
 namespace vorandel::dbase {
@@ -398,8 +397,7 @@ void MdxIndex::clear() {
     d.nextFree = kFirstNodePage + kPagesPerNode;
     todayYmd(d.storedDate);
     d.writeCounters();
-    if (::ftruncate(d.fd, off_t(d.nextFree) * off_t(kPageSize)) != 0)
-        d.ioFail("d'écriture");
+    d.file.truncate(std::uint64_t(d.nextFree) * kPageSize);
 }
 
 } // namespace vorandel::dbase

@@ -26,6 +26,11 @@ struct FieldDef {
 
 enum class TableState { Browse, Insert, Edit };
 
+// ReadOnly: nothing is written, not even the repairs a writable open makes (a torn record cut,
+// the memo file's next free block raised, the index rebuilt); the order then comes from memory
+// when the index cannot be trusted.
+enum class Access { ReadWrite, ReadOnly };
+
 // Builds FIELD ='value' with every quote of the value doubled, so the value always stays data.
 std::string filterExpression(std::string_view field, std::string_view value);
 
@@ -43,7 +48,10 @@ public:
 
     // Opens an existing table; the memo file and index are found beside it (any case of their
     // extension). Rebuilds a missing or inconsistent index. Current record: the first visible one.
-    void open(const std::string& dbfPath, const std::string& indexTag = "NOMADRESS");
+    // A table whose files cannot all be written (a read-only copy or medium, a read-only memo
+    // file or index beside it) is opened read-only, and openNote() says why.
+    void open(const std::string& dbfPath, const std::string& indexTag = "NOMADRESS",
+              Access access = Access::ReadWrite);
     // Rebuilds the index of a closed table from its records: written beside it, then renamed
     // over the old one, and marked in the table header. Refused while another instance has the
     // table open (it would keep writing to the replaced file).
@@ -55,6 +63,10 @@ public:
     // The companions as found beside the table (empty when the table has none).
     std::string memoPath() const;
     std::string indexPath() const;
+
+    bool isReadOnly() const;
+    // Why a table asked for read and write was opened read-only (French); empty otherwise.
+    const std::string& openNote() const;
 
     const std::vector<FieldDef>& fields() const;
     int fieldIndex(std::string_view name) const; // -1 when unknown (case-insensitive)

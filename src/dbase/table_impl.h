@@ -41,6 +41,7 @@ struct Table::Impl {
     MdxIndex mdx;
     std::string mdxPath;
     bool useMdx = false; // the order comes from (and is kept in) the .mdx
+    std::string openNote;
     DbfLayout layout;
     std::vector<FieldDef> defs;
     CodePage cp = CodePage::Cp1252;
@@ -79,7 +80,10 @@ struct Table::Impl {
     // --- table_open.cpp
     bool isOpen() const { return dbf.isOpen(); }
     void requireOpen() const;
-    void load(const std::string& dbfPath, const std::string& indexTag);
+    void load(const std::string& dbfPath, const std::string& indexTag, Access access);
+    // For a writable open: the companion that cannot be written, if any (the table is then
+    // opened read-only).
+    std::string readOnlyCompanion() const;
     void readLayout();                  // header, mapping, record count
     void setUpOrder(bool allowRebuild); // index or in-memory order
     bool takeOrder(); // order from the index: a permutation of the records? then ranks

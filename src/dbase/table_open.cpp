@@ -86,11 +86,42 @@ void Table::Impl::resetCaches() {
     viewValid = false;
 }
 
-void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag) {
+std::string Table::Impl::readOnlyCompanion() const {
+    for (const char* ext : {".dbt", ".mdx"}) {
+        if (std::string_view(ext) == ".dbt" && !layout.hasMemoFields())
+            continue;
+        const std::string p = findCompanion(path, ext);
+        if (!p.empty() && fileExists(p) && !canWrite(p))
+            return p;
+    }
+    return {};
+}
+
+void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag, Access access) {
     path = dbfPath;
     tag = indexTag;
-    dbf = openPreferWrite(dbfPath); // read-only copies and media still open, for reading
+    openNote.clear();
+    // Read-only copies and media still open, for reading.
+    dbf = access == Access::ReadOnly ? File(dbfPath, File::Mode::Read) : openPreferWrite(dbfPath);
+    if (access == Access::ReadWrite && !dbf.writable())
+        openNote = "La table « " + dbfPath +
+                   " » ne peut pas être modifiée : elle est ouverte en "
+                   "lecture seule";
     dbf.holdPresence();
+    layout = DbfLayout{};
+    if (dbf.writable()) {
+        // A table whose memo file or index cannot be written could not keep them in step.
+        readLayout();
+        const std::string locked = readOnlyCompanion();
+        if (!locked.empty()) {
+            openNote = "Le fichier « " + locked +
+                       " » ne peut pas être modifié : la table est ouverte en lecture seule";
+            map.unmap();
+            dbf = File(dbfPath, File::Mode::Read);
+            dbf.holdPresence();
+            layout = DbfLayout{};
+        }
+    }
     // A writer opens under the write lock: a post of another instance has either ended or was
     // cut off, so a torn tail or a set transaction byte is a crash, not work in progress.
     std::optional<WriteLock> lock;
@@ -144,7 +175,7 @@ void Table::Impl::setUpOrder(bool allowRebuild) {
     // A set transaction byte: a post was cut off between the record and the index.
     if (!layout.transaction && (layout.flags & 1) && fileExists(mdxPath)) {
         try {
-            mdx.open(mdxPath, layout.languageDriver, tag, defs[keyField].length);
+            mdx.open(mdxPath, layout.languageDriver, tag, defs[keyField].length, !dbf.writable());
             order = mdx.walk();
             sound = takeOrder();
         } catch (const Error&) {
@@ -390,11 +421,11 @@ void Table::reindex(const std::string& dbfPath, const std::string& indexTag) {
     d.dbf.releasePresenceExclusive();
 }
 
-void Table::open(const std::string& dbfPath, const std::string& indexTag) {
+void Table::open(const std::string& dbfPath, const std::string& indexTag, Access access) {
     if (d->isOpen())
         close();
     try {
-        d->load(dbfPath, indexTag);
+        d->load(dbfPath, indexTag, access);
     } catch (...) {
         d->closeFiles();
         throw;
@@ -429,6 +460,15 @@ std::string Table::memoPath() const {
 
 std::string Table::indexPath() const {
     return d->useMdx ? d->mdxPath : std::string();
+}
+
+bool Table::isReadOnly() const {
+    d->requireOpen();
+    return !d->dbf.writable();
+}
+
+const std::string& Table::openNote() const {
+    return d->openNote;
 }
 
 const std::vector<FieldDef>& Table::fields() const {

@@ -8,8 +8,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
 
 using vorandel::dbase::MdxEntry;
 using vorandel::dbase::MdxIndex;
@@ -363,11 +361,25 @@ void TestMdx::openRejects() {
     QVERIFY(!idx.isOpen());
 }
 
+// The file layer's French texts, naming the file, whatever is in the index's place.
 void TestMdx::missingFile() {
     QTemporaryDir dir;
-    MdxIndex idx;
-    QVERIFY_THROWS_EXCEPTION(
-        vorandel::Error, idx.open(dir.filePath("none.mdx").toStdString(), 0x58, "NOMADRESS", 100));
+    QVERIFY(QDir(dir.path()).mkdir("folder.mdx"));
+    const std::pair<const char*, const char*> cases[] = {{"none.mdx", "fichier introuvable"},
+                                                         {"folder.mdx", "c'est un dossier"}};
+    for (const auto& [name, text] : cases) {
+        const std::string path = dir.filePath(name).toStdString();
+        MdxIndex idx;
+        try {
+            idx.open(path, 0x58, "NOMADRESS", 100);
+            QFAIL(name);
+        } catch (const vorandel::Error& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(text), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QString::fromStdString(path)), e.what());
+        }
+        QVERIFY_THROWS_EXCEPTION(
+            vorandel::Error, MdxIndex::build(path + "/x/y.mdx", "y", 0x58, "NOMADRESS", 100, {}));
+    }
 }
 
 void TestMdx::readOnlyFile() {
@@ -375,11 +387,8 @@ void TestMdx::readOnlyFile() {
     const QString qpath = dir.filePath("ro.mdx");
     MdxIndex::build(qpath.toStdString(), "ro", 0x58, "NOMADRESS", 100, sampleEntries(20));
     QVERIFY(QFile::setPermissions(qpath, QFile::ReadOwner));
-    const int probe = ::open(qpath.toLocal8Bit().constData(), O_RDWR);
-    if (probe >= 0) {
-        ::close(probe);
+    if (QFileInfo(qpath).isWritable())
         QSKIP("file permissions do not apply to this user");
-    }
     const QByteArray before = readAll(qpath);
     MdxIndex idx;
     idx.open(qpath.toStdString(), 0x58, "NOMADRESS", 100);

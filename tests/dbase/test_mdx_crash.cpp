@@ -5,7 +5,7 @@
 #include "dbase/collation.h"
 #include "dbase/error.h"
 #include "dbase/mdx_index.h"
-#include "dbase/mdx_node.h"
+#include "failing_device.h"
 #include "test_mdx_support.h"
 
 #include <QtTest>
@@ -15,7 +15,6 @@
 
 using vorandel::dbase::MdxEntry;
 using vorandel::dbase::MdxIndex;
-namespace mdx = vorandel::dbase::mdx;
 using namespace mdxtest;
 
 namespace {
@@ -67,7 +66,6 @@ class TestMdxCrash : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { mdx::writesUntilSimulatedCrash = -1; }
     void crashDuringChange_data();
     void crashDuringChange();
 };
@@ -122,8 +120,7 @@ void TestMdxCrash::crashDuringChange() {
             bool crashed = false;
             {
                 MdxIndex idx;
-                idx.open(path, 0x58, "NOMADRESS", kKeyLength);
-                mdx::writesUntilSimulatedCrash = allowed;
+                idx.open(testsupport::failingFile(path, allowed), 0x58, "NOMADRESS", kKeyLength);
                 try {
                     if (keyChange) {
                         idx.remove(oldKey, changed + 1);
@@ -131,10 +128,9 @@ void TestMdxCrash::crashDuringChange() {
                     } else {
                         idx.insert(newKey, n + 1);
                     }
-                } catch (const mdx::SimulatedCrash&) {
+                } catch (const testsupport::SimulatedCrash&) {
                     crashed = true;
                 }
-                mdx::writesUntilSimulatedCrash = -1;
             }
             const Outcome o = examine(path, recordCount, intended);
             if (!crashed) {

@@ -17,6 +17,8 @@ private slots:
     void dBase3MemoWritten();
     void memoPointersWithZerosOrBlanks();
     void readOnlyTable();
+    void readOnlyCompanionBesideWritableTable_data();
+    void readOnlyCompanionBesideWritableTable();
     void refreshAfterForeignAppend();
     void postOnFullDisk();
 };
@@ -135,6 +137,40 @@ void TestTableWrites::readOnlyTable() {
         QVERIFY2(QString::fromUtf8(e.what()).contains("lecture seule"), e.what());
     }
     QCOMPARE(t.state(), TableState::Browse);
+}
+
+void TestTableWrites::readOnlyCompanionBesideWritableTable_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("memo file") << "vorandel.dbt";
+    QTest::newRow("index") << "vorandel.mdx";
+}
+
+// The table opens read-only with a note naming the file, instead of being refused (memo) or of
+// failing at each post (index); nothing is written.
+void TestTableWrites::readOnlyCompanionBesideWritableTable() {
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    Table::create(path, smallFields());
+    {
+        Table t;
+        t.open(path);
+        addCard(t, "Lu", "P", "seul");
+    }
+    QFile::setPermissions(dir.filePath(file), QFile::ReadOwner);
+    if (QFileInfo(dir.filePath(file)).isWritable())
+        QSKIP("running with rights that ignore file permissions");
+    const QByteArray before = readAll(path);
+    Table t;
+    t.open(path);
+    QVERIFY(t.isReadOnly());
+    QVERIFY2(QString::fromStdString(t.openNote()).contains(dir.filePath(file)),
+             t.openNote().c_str());
+    QVERIFY(QString::fromStdString(t.openNote()).contains("lecture seule"));
+    QCOMPARE(t.value("NOTES"), std::string("seul"));
+    QVERIFY_THROWS_EXCEPTION(vorandel::Error, t.insert());
+    t.close();
+    QCOMPARE(readAll(path), before);
 }
 
 // A program that appends a record without touching the index: refresh shows it, in order.

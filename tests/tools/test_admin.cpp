@@ -75,6 +75,12 @@ private slots:
     void checkNamesEachFault_data();
     void checkNamesEachFault();
     void reindexRepairsADamagedIndex();
+    void checkRefusesWhatTheProgramRefuses_data();
+    void checkRefusesWhatTheProgramRefuses();
+    void specialFilesNeitherHangNorPass_data();
+    void specialFilesNeitherHangNorPass();
+    void dumpGoesOnPastAnUnreadableMemo();
+    void readingCommandsChangeNoByte();
     void sharedFixturesPassCheck_data();
     void sharedFixturesPassCheck();
 };
@@ -435,6 +441,154 @@ void AdminTest::reindexRepairsADamagedIndex() {
     QVERIFY(QFile::remove(mdx));
     QCOMPARE(admin({QStringLiteral("reindex"), tablePath(dir)}).exitCode, 0);
     QCOMPARE(admin({QStringLiteral("check"), dir.path()}).exitCode, 0);
+}
+
+void AdminTest::checkRefusesWhatTheProgramRefuses_data() {
+    QTest::addColumn<int>("offset"); // in the table file
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message"); // the program's own refusal
+    const int terminator = 32 + 25 * 32;
+    QTest::newRow("end of the field list missing")
+        << terminator << QByteArray(1, ' ') << "la liste des champs n'est pas terminée";
+    QTest::newRow("NUL field name") << 32 << QByteArray(1, '\0') << "nom de champ incorrect";
+    QTest::newRow("control byte in a field name")
+        << 35 << QByteArray(1, '\x07') << "nom de champ incorrect dans le descripteur 1";
+    QTest::newRow("encrypted") << 15 << QByteArray(1, '\x01') << "est une table chiffrée";
+}
+
+// check fails, with the program's own words, on every table the program refuses to open.
+void AdminTest::checkRefusesWhatTheProgramRefuses() {
+    QFETCH(int, offset);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(makeDemo(dir, 5));
+    QByteArray b = readAll(tablePath(dir));
+    b.replace(offset, bytes.size(), bytes);
+    QVERIFY(writeAll(tablePath(dir), b));
+    dbase::Table t;
+    try {
+        t.open(tablePath(dir).toStdString());
+        QFAIL("the program opened it");
+    } catch (const Error& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(message), e.what());
+    }
+    const RunResult r = admin({QStringLiteral("check"), dir.path()});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(r.out).contains(message), qPrintable(r.describe()));
+}
+
+void AdminTest::specialFilesNeitherHangNorPass_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file");    // replaced by a FIFO or a folder
+    QTest::addColumn<QString>("kind");    // "fifo" or "folder"
+    QTest::addColumn<QString>("message"); // on stdout (check) or stderr (dump)
+    for (const char* command : {"check", "dump"}) {
+        for (const char* file : {"vorandel.dbf", "vorandel.dbt", "vorandel.mdx"}) {
+            if (QByteArray(command) == "dump" && QByteArray(file) == "vorandel.mdx")
+                continue; // dump goes on in memory order without an index
+            QTest::addRow("%s, %s is a FIFO", command, file) << command << file << "fifo"
+                                                             << "ce n'est pas un fichier ordinaire";
+            QTest::addRow("%s, %s is a folder", command, file) << command << file << "folder"
+                                                               << "c'est un dossier";
+        }
+    }
+}
+
+void AdminTest::specialFilesNeitherHangNorPass() {
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(makeDemo(dir, 5));
+    const QString path = dir.filePath(file);
+    QVERIFY(QFile::remove(path));
+    if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir(file));
+    else
+        QCOMPARE(run(QStringLiteral("mkfifo"), {path}).exitCode, 0);
+    const RunResult r = admin({command, dir.path()}, 20000);
+    QVERIFY2(!r.timedOut, "hung on the special file");
+    QCOMPARE(r.exitCode, 1);
+    const QString said = QString::fromUtf8(r.out + r.err);
+    QVERIFY2(said.contains(message), qPrintable(r.describe()));
+    QVERIFY2(said.contains(path), qPrintable(r.describe()));
+    QVERIFY2(!said.contains("filesystem"), qPrintable(r.describe()));
+}
+
+// A damaged memo is reported on its card; every other card and value is still written.
+void AdminTest::dumpGoesOnPastAnUnreadableMemo() {
+    QTemporaryDir dir;
+    QVERIFY(makeDemo(dir, 30));
+    const RunResult sound = admin({QStringLiteral("dump"), dir.path()});
+    QCOMPARE(sound.exitCode, 0);
+    QByteArray b = readAll(tablePath(dir));
+    const DbfLayout l = dbfLayout(b);
+    const int off = l.fieldOffset(b, "REMADRESS");
+    std::uint32_t damaged = 0;
+    for (std::uint32_t r = 1; r <= l.records && !damaged; ++r)
+        if (b.mid(l.recordStart(r) + off, 10).trimmed().toLongLong() > 0)
+            damaged = r;
+    QVERIFY(damaged > 0);
+    b.replace(l.recordStart(damaged) + off, 10, "    999999");
+    QVERIFY(writeAll(tablePath(dir), b));
+
+    const RunResult r = admin({QStringLiteral("dump"), dir.path()});
+    QCOMPARE(r.exitCode, 1);
+    const QStringList before = lines(sound.out);
+    const QStringList after = lines(r.out);
+    QCOMPARE(after.size(), before.size());
+    int changed = 0;
+    for (int i = 0; i < after.size(); ++i) {
+        if (after[i] == before[i])
+            continue;
+        ++changed;
+        QStringList expected = before[i].split(QLatin1Char('\t'));
+        expected[column("REMADRESS")] = QStringLiteral("[illisible]");
+        QCOMPARE(after[i].split(QLatin1Char('\t')), expected);
+    }
+    QCOMPARE(changed, 1);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.contains(QStringLiteral("fiche %1, champ REMADRESS").arg(damaged)),
+             qPrintable(r.describe()));
+    QVERIFY2(err.contains(QStringLiteral("le bloc 999999 est au-delà de la fin du fichier")),
+             qPrintable(r.describe()));
+}
+
+// dump and check open the files read-only: a table that a writable open would repair keeps
+// every byte; repair then makes the repairs.
+void AdminTest::readingCommandsChangeNoByte() {
+    QTemporaryDir dir;
+    QVERIFY(makeDemo(dir, 40));
+    const QByteArray soundDump = admin({QStringLiteral("dump"), dir.path()}).out;
+    QByteArray dbf = readAll(tablePath(dir));
+    const DbfLayout l = dbfLayout(dbf);
+    dbf[14] = 1;                                     // a post cut off before its index update
+    putLe32(dbf, 4, l.records - 3);                  // a count written late
+    dbf.chop(1);                                     // the end-of-file mark
+    dbf.append(QByteArray(l.recordLength / 2, 'x')); // and a torn append
+    QVERIFY(writeAll(tablePath(dir), dbf));
+    const QString dbtPath = dir.filePath(QStringLiteral("vorandel.dbt"));
+    QVERIFY(writeAll(dbtPath, readAll(dbtPath) + QByteArray(700, 'y'))); // memo past next-free
+    const auto snapshot = [&] {
+        std::map<QString, QByteArray> files;
+        for (const QString& n : QDir(dir.path()).entryList(QDir::Files))
+            files[n] = readAll(dir.filePath(n));
+        return files;
+    };
+    const auto before = snapshot();
+    const RunResult dump = admin({QStringLiteral("dump"), dir.path()});
+    QCOMPARE(dump.exitCode, 0);
+    QCOMPARE(dump.out, soundDump); // all of them, by the file size
+    const RunResult check = admin({QStringLiteral("check"), dir.path()});
+    QCOMPARE(check.exitCode, 1);
+    QVERIFY(snapshot() == before);
+
+    const RunResult repair = admin({QStringLiteral("repair"), dir.path()});
+    QVERIFY2(repair.exitCode == 0, qPrintable(repair.describe()));
+    QVERIFY(QString::fromUtf8(repair.out).contains(QStringLiteral("Table cohérente")));
+    QCOMPARE(admin({QStringLiteral("dump"), dir.path()}).out, soundDump);
 }
 
 QString tdbfFixtures() {

@@ -119,29 +119,61 @@ int demoCommand(const std::string& dir, std::uint64_t count, std::ostream& out) 
     return 0;
 }
 
-int dumpCommand(const std::string& target, std::ostream& out) {
+int dumpCommand(const std::string& target, std::ostream& out, std::ostream& err) {
     dbase::Table table;
-    table.open(resolveTable(target, true));
+    table.open(resolveTable(target, true), "NOMADRESS", dbase::Access::ReadOnly);
     table.setFiltered(false);
     const auto& fields = table.fields();
     std::string line;
+    std::size_t unreadable = 0;
     for (std::size_t row = 0; row < table.visibleCount(); ++row) {
         line.clear();
         for (std::size_t f = 0; f < fields.size(); ++f) {
             if (f)
                 line += '\t';
-            const std::string v = table.valueAt(row, static_cast<int>(f));
-            line += fields[f].type == dbase::FieldType::Binary ? hex(v) : dumpText(v);
+            try {
+                const std::string v = table.valueAt(row, static_cast<int>(f));
+                line += fields[f].type == dbase::FieldType::Binary ? hex(v) : dumpText(v);
+            } catch (const Error& e) {
+                // One damaged memo must not hide the other cards.
+                ++unreadable;
+                line += "[illisible]";
+                err << "vorandel-admin : fiche " << table.recordAt(row) << ", champ "
+                    << fields[f].name << " : " << e.what() << "\n";
+            }
         }
         line += '\n';
         out << line;
     }
     table.close();
-    return 0;
+    if (unreadable > 0)
+        err << "vorandel-admin : " << count(unreadable, "valeur illisible", "valeurs illisibles")
+            << "\n";
+    return unreadable > 0 ? 1 : 0;
 }
 
 int checkCommand(const std::string& target, std::ostream& out) {
     const CheckResult r = checkTable(resolveTable(target, true));
+    printCheck(r, out);
+    return r.consistent() ? 0 : 1;
+}
+
+int repairCommand(const std::string& target, std::ostream& out) {
+    const std::string dbf = resolveTable(target, true);
+    {
+        // A writable open makes the repairs: a torn record cut, the memo file's next free block
+        // raised over blocks past it, an index that does not match rebuilt.
+        dbase::Table table;
+        table.open(dbf);
+        if (table.isReadOnly())
+            throw Error(table.openNote().empty() ? "La table « " + dbf + " » est en lecture seule"
+                                                 : table.openNote());
+        table.close();
+    }
+    // The header count and the index, from the records as they now are.
+    dbase::Table::reindex(dbf);
+    const CheckResult r = checkTable(dbf);
+    out << "Table réparée.\n";
     printCheck(r, out);
     return r.consistent() ? 0 : 1;
 }

@@ -15,8 +15,11 @@ std::string resolveTable(const std::string& arg, bool mustExist);
 
 int createCommand(const std::string& dir, std::ostream& out);
 int demoCommand(const std::string& dir, std::uint64_t count, std::ostream& out);
-int dumpCommand(const std::string& target, std::ostream& out);
+// Opens the table read-only: changes no byte of its files. Exit code 1 when a value could not be
+// read (named on err; the card's other values are still written).
+int dumpCommand(const std::string& target, std::ostream& out, std::ostream& err);
 int checkCommand(const std::string& target, std::ostream& out);
+int repairCommand(const std::string& target, std::ostream& out);
 int reindexCommand(const std::string& target, std::ostream& out);
 
 // One value as dump writes it: backslash, tab and line breaks escaped (\\, \t, \n), so that a

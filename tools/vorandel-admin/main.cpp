@@ -1,5 +1,5 @@
-// vorandel-admin: prepare, create, fill, dump, check and reindex a card table from the command
-// line. Exit codes: 0 done, 1 failed (or the checked table is inconsistent), 2 wrong call.
+// vorandel-admin: prepare, create, fill, dump, check, repair and reindex a card table from the
+// command line. Exit codes: 0 done, 1 failed (or the checked table is inconsistent), 2 wrong call.
 
 #include "admin_commands.h"
 #include "dbase/error.h"
@@ -33,10 +33,12 @@ constexpr const char* kUsage =
     "                    champs séparés par des tabulations (UTF-8, retours à la ligne \\n)\n"
     "  check DOSSIER     vérifie la table, son fichier mémo et son index les uns par rapport\n"
     "                    aux autres (code de sortie 0 si tout est cohérent, 1 sinon)\n"
+    "  repair DOSSIER    fait les réparations de l'ouverture en écriture (fin de fichier\n"
+    "                    coupée, blocs mémo, index), puis vérifie\n"
     "  reindex DOSSIER   reconstruit l'index\n"
     "\n"
-    "DOSSIER est le dossier de vorandel.dbf ; dump, check et reindex acceptent aussi le\n"
-    "chemin d'un fichier .dbf.\n"
+    "dump et check ne modifient aucun fichier. DOSSIER est le dossier de vorandel.dbf ;\n"
+    "dump, check, repair et reindex acceptent aussi le chemin d'un fichier .dbf.\n"
     "\n"
     "Options :\n"
     "  -h, --help        affiche cette aide\n"
@@ -47,8 +49,9 @@ constexpr const char* kUsage =
 // The usage line of each command, shown when it is called wrongly.
 std::string commandUsage(const std::string& command) {
     static const std::vector<std::pair<std::string, std::string>> lines = {
-        {"init", "init [DOSSIER]"}, {"create", "create DOSSIER"}, {"demo", "demo DOSSIER N"},
-        {"dump", "dump DOSSIER"},   {"check", "check DOSSIER"},   {"reindex", "reindex DOSSIER"},
+        {"init", "init [DOSSIER]"},     {"create", "create DOSSIER"}, {"demo", "demo DOSSIER N"},
+        {"dump", "dump DOSSIER"},       {"check", "check DOSSIER"},   {"repair", "repair DOSSIER"},
+        {"reindex", "reindex DOSSIER"},
     };
     for (const auto& [name, line] : lines)
         if (name == command)
@@ -103,9 +106,11 @@ int run(const std::string& command, const std::vector<std::string>& args) {
     if (command == "create")
         return createCommand(target, std::cout);
     if (command == "dump")
-        return dumpCommand(target, std::cout);
+        return dumpCommand(target, std::cout, std::cerr);
     if (command == "check")
         return checkCommand(target, std::cout);
+    if (command == "repair")
+        return repairCommand(target, std::cout);
     return reindexCommand(target, std::cout);
 }
 

@@ -2,6 +2,8 @@
 // every leaf entry with the table.
 
 #include "check_internal.h"
+#include "dbase/error.h"
+#include "dbase/file_io.h"
 
 #include <algorithm>
 #include <cstring>
@@ -158,6 +160,12 @@ struct Walker {
 
 void checkIndex(const std::string& mdxPath, const std::string& tag, TableImage& table,
                 ProblemList& problems, CheckResult& result) {
+    try {
+        const dbase::File regular(mdxPath, dbase::File::Mode::Read); // not a folder or a FIFO
+    } catch (const Error& e) {
+        problems.add("index", e.what());
+        return;
+    }
     std::ifstream file(mdxPath, std::ios::binary);
     const std::uint64_t size = file ? std::filesystem::file_size(mdxPath) : 0;
     unsigned char head[2048];

@@ -1,6 +1,10 @@
 #include "table_check.h"
 
 #include "check_internal.h"
+#include "dbase/dbf_header.h"
+#include "dbase/error.h"
+#include "dbase/file_io.h"
+#include "dbase/memo_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -136,6 +140,15 @@ void checkMemo(MemoFile& memo, std::uint32_t recno, const FieldInfo& field, cons
 
 void openMemo(const std::string& path, MemoFile& memo, std::uint8_t version,
               ProblemList& problems) {
+    try {
+        // What the engine refuses at open (a folder, a FIFO, a header it cannot use).
+        dbase::MemoFile engineView;
+        engineView.open(path, version == 0x83 ? dbase::MemoKind::DBase3 : dbase::MemoKind::DBase4,
+                        false);
+    } catch (const Error& e) {
+        problems.add("mémo illisible", e.what());
+        return;
+    }
     memo.file.open(path, std::ios::binary);
     if (!memo.file) {
         problems.add("mémo absent", "le fichier mémo " + path + " ne peut pas être lu");
@@ -183,6 +196,18 @@ CheckResult checkTable(const std::string& dbfPath, const std::string& tag) {
     CheckResult result;
     ProblemList problems(result);
     TableImage table;
+    try {
+        // Whatever the program would refuse to open is a fault, whatever the bytes below say.
+        const dbase::File f(dbfPath, dbase::File::Mode::Read);
+        const std::uint64_t fileSize = f.size();
+        std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, 65536)), '\0');
+        bytes.resize(f.readSome(0, bytes.data(), bytes.size()));
+        (void)dbase::parseDbfHeader(bytes, fileSize, dbfPath);
+    } catch (const Error& e) {
+        problems.add("table", e.what());
+        problems.finish();
+        return result;
+    }
     std::ifstream dbf(dbfPath, std::ios::binary);
     if (!dbf) {
         problems.add("table", "le fichier " + dbfPath + " ne peut pas être lu");
