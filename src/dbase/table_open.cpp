@@ -227,6 +227,13 @@ void Table::Impl::rebuildIndex() {
     try {
         MdxIndex::build(mdxPath, baseName(path), layout.languageDriver, tag, defs[keyField].length,
                         std::move(entries));
+        // The index now holds every complete record: the header announces them too, or a
+        // reader that trusts the header would find keys of records it does not see.
+        if (layout.headerCount != layout.recordCount) {
+            dbf.write(
+                1, headerCountBytes(layout.recordCount, layout.headerLength, layout.recordLength));
+            layout.headerCount = layout.recordCount;
+        }
         if (!(layout.flags & 1)) {
             layout.flags |= 1;
             writeFlags();
