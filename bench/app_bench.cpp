@@ -45,9 +45,14 @@ void settle() {
 class PaintWatch : public QObject {
 public:
     bool painted = false;
+    QElapsedTimer* clock = nullptr;
+    double at = 0; // when the paint began, on clock
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint && !painted) {
             painted = true;
+            if (clock)
+                at = clock->nsecsElapsed() / 1e6;
+        }
         return false;
     }
 };
@@ -75,6 +80,7 @@ void clickTab(QTabWidget* tabs, int tab) {
 
 struct Figures {
     std::vector<double> startup, toPatients, toPatientsFloor, toOther, toOtherFloor, scrollEnd;
+    std::vector<double> clickPatients, clickOther; // the click handled, nothing painted yet
 };
 
 void benchSize(int cards, int runs, const QString& dir) {
@@ -97,15 +103,34 @@ void benchSize(int cards, int runs, const QString& dir) {
         settle();
         f.startup.push_back(t.nsecsElapsed() / 1e6);
 
+        if (qEnvironmentVariableIsSet("VORANDEL_BENCH_SWITCHES")) {
+            // For a profiler: nothing but tab switches.
+            const int switches = qEnvironmentVariableIntValue("VORANDEL_BENCH_SWITCHES");
+            for (int k = 0; k < switches; ++k) {
+                PaintWatch watch;
+                const int tab = k % 2 ? 0 : 2;
+                window.grid(tab)->viewport()->installEventFilter(&watch);
+                clickTab(window.pageControl(), tab);
+                waitForPaint(window.grid(tab)->viewport(), watch);
+                window.grid(tab)->viewport()->removeEventFilter(&watch);
+            }
+            return;
+        }
         // Patients (0) is the long list; the others are short.
         for (int tab : {2, 0, 1, 0, 3, 0, 11, 0}) {
             QTableView* grid = window.grid(tab);
             PaintWatch watch;
             grid->viewport()->installEventFilter(&watch);
+            watch.clock = &t;
             t.restart();
             clickTab(window.pageControl(), tab);
+            const double clicked = t.nsecsElapsed() / 1e6;
             const bool painted = waitForPaint(grid->viewport(), watch);
             const double ms = t.nsecsElapsed() / 1e6;
+            (tab == 0 ? f.clickPatients : f.clickOther).push_back(clicked);
+            if (qEnvironmentVariableIsSet("VORANDEL_BENCH_TRACE"))
+                std::printf("tab %d: clicked %.2f, paint began %.2f, painted %.2f ms\n", tab,
+                            clicked, watch.at, ms);
             grid->viewport()->removeEventFilter(&watch);
             settle();
             if (!painted || window.activeTab() != tab)
@@ -139,6 +164,8 @@ void benchSize(int cards, int runs, const QString& dir) {
     row("start-up to the main window shown", f.startup, nullptr);
     row("click on the Patients tab to its grid repainted", f.toPatients, &f.toPatientsFloor);
     row("click on another tab to its grid repainted", f.toOther, &f.toOtherFloor);
+    row("  of which the click handled (Patients)", f.clickPatients, nullptr);
+    row("  of which the click handled (another tab)", f.clickOther, nullptr);
     row("scroll the Patients grid to its end", f.scrollEnd, nullptr);
 }
 
@@ -147,6 +174,11 @@ void benchSize(int cards, int runs, const QString& dir) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::Application app(argc, argv);
+    // The program's own application style sheet (its tool bar hints): with one, every widget
+    // paints through the style-sheet style, as it does in the program.
+    app.setStyleSheet(QStringLiteral(
+        "QToolTip { border: 1px solid rgb(255, 128, 0); color: black; background: rgb(255, 255, "
+        "225); font-family: Arial; font-size: 8pt; padding: 1px; }"));
     QList<int> sizes = {100000, 1000000};
     int runs = 5;
     QString dir;
