@@ -38,11 +38,12 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Median of `runs` timed calls, each from the same page-cache state of the table files.
+// Median of `runs` timed calls; the phase starts from the one page-cache state of the table
+// files, as each phase of the engine benchmark does.
 double timed(int runs, const std::string& dbf, const std::function<void()>& f) {
     std::vector<double> v;
+    bench::settleTableFiles(dbf);
     for (int i = 0; i < runs; ++i) {
-        bench::settleTableFiles(dbf);
         const auto t0 = Clock::now();
         f();
         v.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
     QTemporaryDir temp;
     if (dir.isEmpty())
         dir = temp.path();
-    std::printf("Before each timed run the table files are evicted from the page cache, then "
+    std::printf("Before each timed phase the table files are evicted from the page cache, then "
                 "read once.\n");
     for (std::uint64_t n : sizes)
         benchSize(n, runs, dir);
