@@ -1,13 +1,11 @@
 // vorandel-bench: times the dBase engine on demo card tables of 100 000 and 1 000 000 cards and
-// sets each figure against this machine's floors, two plain mmap scans of the table file.
+// sets each figure against this machine's floors (floors.h), plain mmap scans of the table file.
 // Usage: vorandel-bench [--sizes 100000,1000000] [--runs N] [--dir DIR]
 
 #include "dbase/table.h"
 #include "demo_cards.h"
+#include "floors.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,116 +51,6 @@ const char* const kCategories[] = {"Patients",       "Médecins",     "Infirmiè
                                    "Professionnels", "Ambulanciers", "Délégués",    "Divers"};
 const char* const kGridColumns[] = {"NOMADRESS", "PRENADRESS", "RUEADRESS", "CODEADRESS",
                                     "VILLADRESS"};
-
-// The table file mapped read-only, with the offsets of the fields the floors read.
-class MappedTable {
-public:
-    explicit MappedTable(const std::string& path) {
-        fd_ = ::open(path.c_str(), O_RDONLY);
-        struct stat st {};
-        if (fd_ < 0 || fstat(fd_, &st) != 0)
-            throw std::runtime_error("cannot open " + path);
-        size_ = static_cast<std::size_t>(st.st_size);
-        base_ =
-            static_cast<const unsigned char*>(mmap(nullptr, size_, PROT_READ, MAP_SHARED, fd_, 0));
-        if (base_ == MAP_FAILED)
-            throw std::runtime_error("cannot map " + path);
-        records_ = base_[4] | (base_[5] << 8) | (base_[6] << 16) | (std::uint32_t(base_[7]) << 24);
-        header_ = base_[8] | (base_[9] << 8);
-        recordLength_ = base_[10] | (base_[11] << 8);
-        int offset = 1;
-        for (std::size_t at = 32; at + 32 <= header_ && base_[at] != 0x0D; at += 32) {
-            const int len = base_[at + 16];
-            fields_.push_back(
-                {std::string(reinterpret_cast<const char*>(base_ + at)), offset, len});
-            offset += len;
-        }
-    }
-    ~MappedTable() {
-        if (base_ && base_ != MAP_FAILED)
-            munmap(const_cast<unsigned char*>(base_), size_);
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    struct Field {
-        std::string name;
-        int offset, length;
-    };
-    const Field& field(const char* name) const {
-        for (const auto& f : fields_)
-            if (f.name == name)
-                return f;
-        throw std::runtime_error(std::string("no field ") + name);
-    }
-    std::uint32_t records() const { return records_; }
-    const unsigned char* record(std::uint32_t i) const {
-        return base_ + header_ + std::size_t(i) * recordLength_;
-    }
-
-private:
-    int fd_ = -1;
-    std::size_t size_ = 0;
-    const unsigned char* base_ = nullptr;
-    std::uint32_t records_ = 0;
-    std::size_t header_ = 0, recordLength_ = 0;
-    std::vector<Field> fields_;
-};
-
-// Floor (a): the category field of every record compared with "Patients", matches collected.
-std::size_t floorCategoryScan(const MappedTable& m) {
-    const auto& f = m.field("TYPEADRESS");
-    std::string pattern = "Patients";
-    pattern.resize(static_cast<std::size_t>(f.length), ' ');
-    std::vector<std::uint32_t> hits;
-    for (std::uint32_t i = 0; i < m.records(); ++i) {
-        const unsigned char* r = m.record(i);
-        if (r[0] != '*' && std::memcmp(r + f.offset, pattern.data(), pattern.size()) == 0)
-            hits.push_back(i + 1);
-    }
-    return hits.size();
-}
-
-// Length without trailing blanks, eight bytes at a time (wide fields are mostly blanks).
-std::size_t trimmedLength(const char* v, std::size_t n) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    while (n >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, v + n - 8, 8);
-        if (w != kBlanks)
-            break;
-        n -= 8;
-    }
-    while (n > 0 && v[n - 1] == ' ')
-        --n;
-    return n;
-}
-
-// Floor (b): the five grid columns of every live Patients card as TAB / CR LF text, raw
-// Windows-1252 bytes with trailing blanks trimmed.
-std::size_t floorGridText(const MappedTable& m) {
-    const auto& cat = m.field("TYPEADRESS");
-    std::string pattern = "Patients";
-    pattern.resize(static_cast<std::size_t>(cat.length), ' ');
-    std::vector<const MappedTable::Field*> cols;
-    for (const char* c : kGridColumns)
-        cols.push_back(&m.field(c));
-    std::string text;
-    text.reserve(std::size_t(m.records()) * 64);
-    for (std::uint32_t i = 0; i < m.records(); ++i) {
-        const unsigned char* r = m.record(i);
-        if (r[0] == '*' || std::memcmp(r + cat.offset, pattern.data(), pattern.size()) != 0)
-            continue;
-        for (std::size_t c = 0; c < cols.size(); ++c) {
-            const char* v = reinterpret_cast<const char*>(r + cols[c]->offset);
-            const std::size_t n = trimmedLength(v, static_cast<std::size_t>(cols[c]->length));
-            if (c)
-                text += '\t';
-            text.append(v, n);
-        }
-        text += "\r\n";
-    }
-    return text.size();
-}
 
 std::uint32_t headerCount(const std::string& dbf) {
     std::ifstream f(dbf, std::ios::binary);
@@ -265,22 +153,22 @@ void filterOn(dbase::Table& t, const char* category) {
 void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>& rows) {
     const std::string dbf = ensureTable(dir, n);
     // Each floor run maps the file afresh, as the engine does at open: the page tables of the
-    // mapping are built during the scan, from a warm page cache.
-    {
-        MappedTable warm(dbf);
-        floorGridText(warm);
-    }
+    // mapping are built during the scan. Every timed phase starts from the same page-cache
+    // state of the table files: evicted, then read once.
+    bench::settleTableFiles(dbf);
     const double floorA = medianOf(runs, [&] {
         const auto t0 = Clock::now();
-        MappedTable m(dbf);
-        volatile std::size_t k = floorCategoryScan(m);
+        bench::MappedTable m(dbf);
+        volatile std::size_t k = bench::floorCategoryScan(m).size();
         (void)k;
         return msSince(t0);
     });
+    bench::settleTableFiles(dbf);
+    std::string gridText;
     const double floorB = medianOf(runs, [&] {
         const auto t0 = Clock::now();
-        MappedTable m(dbf);
-        volatile std::size_t k = floorGridText(m);
+        bench::MappedTable m(dbf);
+        volatile std::size_t k = bench::floorGridText(m, gridText);
         (void)k;
         return msSince(t0);
     });
@@ -290,6 +178,7 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
     rows.push_back({n, "floor (a): mmap scan of TYPEADRESS", floorA, "", 0, "", {}});
     rows.push_back({n, "floor (b): mmap scan, Patients grid text", floorB, "", 0, "", {}});
 
+    bench::settleTableFiles(dbf);
     const double open = medianOf(runs, [&] {
         dbase::Table t;
         const auto t0 = Clock::now();
@@ -299,6 +188,8 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
         return ms;
     });
     rows.push_back({n, "open (with its index)", open, "", 0, "", {}});
+
+    bench::settleTableFiles(dbf);
 
     std::vector<double> firsts, switches, walks, counts;
     for (int r = 0; r < runs; ++r) {
@@ -343,6 +234,7 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
 
     // Changes go to a copy, so that the demo table can be reused.
     const std::string work = copyTable(dbf, dir / ("copy-" + std::to_string(n)));
+    bench::settleTableFiles(work);
     {
         dbase::Table t;
         t.open(work);
@@ -429,8 +321,9 @@ int main(int argc, char** argv) {
                 anonKb = anonymousKb();
             }
         }
-        std::printf("Vorandel engine benchmark: median of %d runs (Post: of max(runs, 9)), page "
-                    "cache warm.\n",
+        std::printf("Vorandel engine benchmark: median of %d runs (Post: of max(runs, 9)); before "
+                    "each timed phase the table files are evicted from the page cache, then read "
+                    "once.\n",
                     runs);
         std::printf("Floor (b) keeps the raw Windows-1252 bytes, trailing blanks trimmed (no "
                     "UTF-8 decoding).\n\n");

@@ -1,12 +1,14 @@
-// Saving the Patients list of a 100 000-card table as .txt and as HTML, against a floor measured
-// in the same run: a plain mmap scan of the .dbf that writes the five grid columns of every live
-// Patients card as TAB / CR LF text into memory.
+// Saving the Patients list as .txt and as HTML, against the floors of floors.h measured in the
+// same run: floor (b) for the grid text, the HTML floor for the page. The engine's own share (the
+// cells read through the card table, nothing written) is shown beside each export.
 //
-//   vorandel-output-bench [cards] [folder]   (defaults: 100000, a temporary folder)
+//   vorandel-output-bench [--sizes 100000,1000000] [--runs N] [--dir DIR]
+//
+// Tables DIR/cards-N/vorandel.dbf are reused (the engine benchmark makes the same ones).
 
 #include "cardtable/card_table.h"
-#include "dbase/table.h"
 #include "demo_cards.h"
+#include "floors.h"
 #include "output/card_table_grid_data.h"
 #include "output/grid_text_writer.h"
 #include "output/tbl_to_html.h"
@@ -15,159 +17,160 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+using namespace vorandel;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Timing {
-    double first = 0; // the first run: the engine's caches cold
-    double best = 1e300;
-};
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
-Timing measure(int runs, const std::function<void()>& f) {
-    Timing t;
+// Median of `runs` timed calls; the phase starts from the one page-cache state of the table
+// files, as each phase of the engine benchmark does.
+double timed(int runs, const std::string& dbf, const std::function<void()>& f) {
+    std::vector<double> v;
+    bench::settleTableFiles(dbf);
     for (int i = 0; i < runs; ++i) {
         const auto t0 = Clock::now();
         f();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        if (i == 0)
-            t.first = ms;
-        t.best = std::min(t.best, ms);
+        v.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    return t;
+    return median(v);
 }
 
-std::string_view trimRight(const char* p, std::size_t n) {
-    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
-        --n;
-    return {p, n};
+long long fileSize(const QString& path) {
+    return QFileInfo(path).size();
 }
 
-struct Column {
-    std::size_t offset = 0;
-    std::size_t length = 0;
-};
+void line(const char* what, double ms, double floor, const char* target, double factor) {
+    std::printf("  %-46s %10.1f ms", what, ms);
+    if (floor > 0)
+        std::printf("  %6.2fx", ms / floor);
+    if (target)
+        std::printf("  %-14s %s", target, ms <= factor * floor ? "met" : "MISSED");
+    std::printf("\n");
+}
 
-// The floor: the five grid columns of the live Patients records, straight from the mapped file.
-std::size_t scanFloor(const std::string& dbf, std::string& out) {
-    const int fd = ::open(dbf.c_str(), O_RDONLY);
-    struct stat st {};
-    ::fstat(fd, &st);
-    const auto size = std::size_t(st.st_size);
-    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    const auto* base = static_cast<const unsigned char*>(map);
-    std::uint32_t count;
-    std::uint16_t headerLength, recordLength;
-    std::memcpy(&count, base + 4, 4);
-    std::memcpy(&headerLength, base + 8, 2);
-    std::memcpy(&recordLength, base + 10, 2);
+void benchSize(std::uint64_t cards, int runs, const QString& dir) {
+    const QString folder = dir + QStringLiteral("/cards-%1").arg(cards);
+    QDir().mkpath(folder);
+    const QString dbf = folder + QStringLiteral("/vorandel.dbf");
+    const std::string dbfPath = dbf.toStdString();
+    if (!QFileInfo::exists(dbf))
+        demo::createDemoTable(dbfPath, cards);
 
-    const char* wanted[] = {"NOMADRESS",  "PRENADRESS", "RUEADRESS",
-                            "CODEADRESS", "VILLADRESS", "TYPEADRESS"};
-    Column columns[6];
-    std::size_t offset = 1;
-    for (std::size_t d = 32; base[d] != 0x0D; d += 32) {
-        const std::string name(reinterpret_cast<const char*>(base + d),
-                               strnlen(reinterpret_cast<const char*>(base + d), 11));
-        const std::size_t length = base[d + 16];
-        for (int c = 0; c < 6; ++c)
-            if (name == wanted[c])
-                columns[c] = {offset, length};
-        offset += length;
-    }
-    out.clear();
-    out.append("Nom\tPr\xE9nom\tAdresse\tCode\tVille\r\n");
-    std::size_t rows = 0;
-    const std::string_view patients = "Patients";
-    for (std::uint32_t r = 0; r < count; ++r) {
-        const char* rec =
-            reinterpret_cast<const char*>(base + headerLength) + std::size_t(r) * recordLength;
-        if (rec[0] != ' ')
-            continue;
-        if (trimRight(rec + columns[5].offset, columns[5].length) != patients)
-            continue;
-        for (int c = 0; c < 5; ++c) {
-            if (c > 0)
-                out.push_back('\t');
-            out.append(trimRight(rec + columns[c].offset, columns[c].length));
-        }
-        out.append("\r\n");
-        ++rows;
-    }
-    ::munmap(map, size);
-    ::close(fd);
-    return rows;
+    std::string gridText;
+    std::size_t floorRows = 0;
+    const double floorB = timed(runs, dbfPath, [&] {
+        bench::MappedTable m(dbfPath);
+        floorRows = bench::floorGridText(m, gridText);
+    });
+    const QString floorPage = folder + QStringLiteral("/floor-Patients.htm");
+    std::size_t floorPageBytes = 0;
+    const double floorHtml = timed(runs, dbfPath, [&] {
+        bench::MappedTable m(dbfPath);
+        floorPageBytes = bench::floorHtmlPage(m, floorPage.toStdString());
+    });
+    QFile::remove(floorPage);
+
+    CardTable table;
+    table.open(dbf);
+    table.applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Patients"));
+    table.first();
+
+    output::CardTableGridData data(table);
+    output::GridDataSource source{&data};
+    output::GridTextWriter grid(output::cardGridColumns(), &source);
+    output::TTblToHtml html(data);
+    html.PixelsPerInch = 96;
+    html.Titre = QStringLiteral("Liste des patients");
+    html.Filename = folder + QStringLiteral("/Patients.htm");
+    const QString txt = folder + QStringLiteral("/Patients.txt");
+
+    // What the engine alone costs: every cell the export reads, read and dropped.
+    std::vector<int> gridFields;
+    for (const auto& c : output::cardGridColumns())
+        gridFields.push_back(table.columnIndex(c.field));
+    const int rows = table.count();
+    const double walkGrid = timed(runs, dbfPath, [&] {
+        std::size_t bytes = 0;
+        for (int r = 0; r < rows; ++r)
+            for (int f : gridFields)
+                bytes += table.rawValueAt(r, f).size();
+        volatile std::size_t keep = bytes;
+        (void)keep;
+    });
+    const int fields = table.columnCount();
+    const double walkAll = timed(runs, dbfPath, [&] {
+        std::size_t bytes = 0;
+        for (int r = 0; r < rows; ++r)
+            for (int f = 0; f < fields; ++f)
+                bytes += table.rawValueAt(r, f).size();
+        volatile std::size_t keep = bytes;
+        (void)keep;
+    });
+
+    const double txtMs = timed(runs, dbfPath, [&] { grid.SaveGridToFile(txt); });
+    const double htmlMs = timed(runs, dbfPath, [&] { html.WriteHtml(); });
+
+    std::printf("%llu cards, Patients list of %d (floor scan: %zu); median of %d runs\n",
+                static_cast<unsigned long long>(cards), rows, floorRows, runs);
+    line("floor (b): grid text into memory", floorB, 0, nullptr, 0);
+    line(".txt save (SaveGridToFile)", txtMs, floorB, "<= 1.5x (b)", 1.5);
+    line("  engine share: 5 cells a row through rawValueAt", walkGrid, floorB, nullptr, 0);
+    line("floor html: the page to a file (synced)", floorHtml, 0, nullptr, 0);
+    line("HTML page (WriteHtml, 25 fields)", htmlMs, floorHtml, "<= 3x html", 3.0);
+    line("  engine share: 25 cells a row through rawValueAt", walkAll, floorHtml, nullptr, 0);
+    const long long txtBytes = fileSize(txt), htmlBytes = fileSize(html.Filename);
+    std::printf("  bytes: .txt %lld (floor %zu)%s, HTML %lld (floor %zu)%s\n", txtBytes,
+                gridText.size(), txtBytes == (long long)gridText.size() ? "" : " DIFFER", htmlBytes,
+                floorPageBytes, htmlBytes == (long long)floorPageBytes ? "" : " DIFFER");
+    QFile::remove(txt);
+    QFile::remove(html.Filename);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const std::uint64_t cards = argc > 1 ? std::stoull(argv[1]) : 100000;
-    QTemporaryDir temp;
-    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path();
-    QDir().mkpath(folder);
-    const QString dbf = folder + QStringLiteral("/vorandel.dbf");
-    if (!QFileInfo::exists(dbf)) {
-        const auto t0 = Clock::now();
-        vorandel::demo::createDemoTable(dbf.toStdString(), cards);
-        std::printf("demo table of %llu cards made in %.0f ms\n",
-                    static_cast<unsigned long long>(cards),
-                    std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    std::vector<std::uint64_t> sizes = {100000, 1000000};
+    int runs = 3;
+    QString dir;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--sizes" && i + 1 < args.size()) {
+            sizes.clear();
+            for (const QString& s : args[++i].split(','))
+                sizes.push_back(s.toULongLong());
+        } else if (args[i] == "--runs" && i + 1 < args.size()) {
+            runs = std::max(1, args[++i].toInt());
+        } else if (args[i] == "--dir" && i + 1 < args.size()) {
+            dir = args[++i];
+        } else {
+            std::fprintf(stderr, "usage: vorandel-output-bench [--sizes 100000,1000000] "
+                                 "[--runs N] [--dir DIR]\n");
+            return 2;
+        }
     }
-
-    vorandel::CardTable table;
-    table.open(dbf);
-    table.applyFieldFilter(vorandel::CardField::TYPEADRESS, QStringLiteral("Patients"));
-    table.first();
-
-    vorandel::output::CardTableGridData data(table);
-    vorandel::output::GridDataSource source{&data};
-    vorandel::output::GridTextWriter grid(vorandel::output::cardGridColumns(), &source);
-    vorandel::output::TTblToHtml html(data);
-    html.PixelsPerInch = 96;
-    html.Titre = QStringLiteral("Liste des patients");
-    html.Filename = folder + QStringLiteral("/Patients.htm");
-    const QString txt = folder + QStringLiteral("/Patients.txt");
-
-    const int runs = 5;
-    std::string floorText;
-    std::size_t floorRows = 0;
-    // The list's own walk first, so that its first run meets cold caches of the engine.
-    const Timing txtMs = measure(runs, [&] { grid.SaveGridToFile(txt); });
-    const Timing htmlMs = measure(runs, [&] { html.WriteHtml(); });
-    const Timing floorMs =
-        measure(runs, [&] { floorRows = scanFloor(dbf.toStdString(), floorText); });
-
-    std::printf(
-        "Patients list: %d cards of %llu (floor scan found %zu); best of %d runs, first run "
-        "in brackets\n",
-        table.count(), static_cast<unsigned long long>(cards), floorRows, runs);
-    std::printf("floor (b), mmap scan of 5 columns into memory: %8.1f ms (%6.1f)  %zu bytes\n",
-                floorMs.best, floorMs.first, floorText.size());
-    std::printf(
-        ".txt save (SaveGridToFile):                  %8.1f ms (%6.1f)  %lld bytes  %.2f x b\n",
-        txtMs.best, txtMs.first, static_cast<long long>(QFileInfo(txt).size()),
-        txtMs.best / floorMs.best);
-    std::printf(
-        "HTML page (WriteHtml, 25 fields):            %8.1f ms (%6.1f)  %lld bytes  %.2f x b\n",
-        htmlMs.best, htmlMs.first, static_cast<long long>(QFileInfo(html.Filename).size()),
-        htmlMs.best / floorMs.best);
+    QTemporaryDir temp;
+    if (dir.isEmpty())
+        dir = temp.path();
+    std::printf("Before each timed phase the table files are evicted from the page cache, then "
+                "read once.\n");
+    for (std::uint64_t n : sizes)
+        benchSize(n, runs, dir);
     return 0;
 }

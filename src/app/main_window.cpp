@@ -134,7 +134,7 @@ void TForm3::buildLayout() {
 }
 
 // All twelve grids show the one list, but only the grid on screen holds the model: a hidden
-// grid would redo its row headers for every change of a long list.
+// grid would redo its row headers for every change of a long list. Tab -1: none holds it.
 void TForm3::showListIn(int tab) {
     for (int t = 0; t < int(grids_.size()); ++t) {
         QTableView* grid = grids_[std::size_t(t)];
@@ -144,6 +144,8 @@ void TForm3::showListIn(int tab) {
         grid->setModel(nullptr);
         delete old;
     }
+    if (tab < 0)
+        return;
     QTableView* grid = grids_[std::size_t(tab)];
     if (grid->model() == model_)
         return;
@@ -276,11 +278,20 @@ void TForm3::contextMenuEvent(QContextMenuEvent* event) {
 
 void TForm3::PageControl1Change() {
     const int tab = activeTab();
-    showListIn(tab);
+    // The list changes while no grid holds the model, so that only the grid shown lays out its
+    // rows, once, for the new list.
+    showListIn(-1);
     const QString category = utf8(categories[tab]);
-    table_.applyFieldFilter(CardField::TYPEADRESS, category);
-    if (tab != doctorsTab)
-        table_.first();
+    try {
+        table_.applyFieldFilter(CardField::TYPEADRESS, category);
+        if (tab != doctorsTab)
+            table_.first();
+    } catch (...) {
+        showListIn(tab);
+        throw;
+    }
+    showListIn(tab);
+    syncGrids();
     listLabel_ = category.toLower();
     titleWord_ = tab == doctorsTab ? QStringLiteral("Docteur") : QString();
     setStatusMessage(QString());

@@ -115,8 +115,9 @@ QStringList CardTable::files() const {
 
 void CardTable::setFilter(const QString& expression) {
     requireOpen();
-    const std::uint32_t rec = table_->currentRecord();
-    const int row = currentRow();
+    const bool owed = listOwed();
+    const std::uint32_t rec = owed ? 0 : table_->currentRecord();
+    const int row = owed ? -1 : currentRow();
     table_->setFilter(utf8(expression));
     if (table_->filtered()) {
         notifyList();
@@ -130,8 +131,9 @@ QString CardTable::filter() const {
 
 void CardTable::setFiltered(bool on) {
     requireOpen();
-    const std::uint32_t rec = table_->currentRecord();
-    const int row = currentRow();
+    const bool owed = listOwed();
+    const std::uint32_t rec = owed ? 0 : table_->currentRecord();
+    const int row = owed ? -1 : currentRow();
     const bool was = table_->filtered();
     table_->setFiltered(on);
     if (was != on) {
@@ -324,7 +326,16 @@ void CardTable::run(const std::function<void()>& operation, unsigned changes) {
         tell([this] { emit recordChanged(); });
 }
 
+bool CardTable::listOwed() const {
+    return batchDepth_ > 0 && pendingList_;
+}
+
 void CardTable::notifyMoved(std::uint32_t oldRecord, int oldRow) {
+    // The end of the batch announces the current card with the list anyway. Asking where the
+    // card stands now would build a list that is about to be replaced (the whole table while
+    // a category filter is switched off and on again).
+    if (listOwed())
+        return;
     const std::uint32_t rec = table_->isOpen() ? table_->currentRecord() : 0;
     if (rec == oldRecord && currentRow() == oldRow && rec != 0)
         return;

@@ -129,6 +129,8 @@ private:
     void run(const std::function<void()>& operation, unsigned changes = MovesOnly);
     void requireOpen() const;
     int column(CardField field) const;
+    // Inside a batch that already owes its listeners a new list (and so a current card).
+    bool listOwed() const;
     void notifyMoved(std::uint32_t oldRecord, int oldRow);
     void notifyList();
     void notifyState(State old);

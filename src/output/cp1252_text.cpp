@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace vorandel::output {
 
@@ -40,8 +41,14 @@ void appendCp1252(std::string& out, std::string_view utf8) {
     const std::size_t n = utf8.size();
     std::size_t i = 0;
     while (i < n) {
-        // Most cells are plain ASCII: copy runs of it at once.
+        // Most cells are plain ASCII: find the end of the run eight bytes at a time and copy it
+        // at once.
         std::size_t run = i;
+        for (std::uint64_t w; run + 8 <= n; run += 8) {
+            std::memcpy(&w, utf8.data() + run, 8);
+            if (w & 0x8080808080808080ULL)
+                break;
+        }
         while (run < n && static_cast<unsigned char>(utf8[run]) < 0x80)
             ++run;
         if (run > i) {

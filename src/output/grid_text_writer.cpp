@@ -6,6 +6,8 @@
 #include "output/whole_file_writer.h"
 #include "platform/clipboard.h"
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -45,7 +47,15 @@ namespace {
 // A TAB, CR or LF inside a value (another program may have stored one) would add a column or
 // a row: each becomes a blank.
 void blankSeparators(std::string& text, std::size_t from) {
-    for (std::size_t i = from; i < text.size(); ++i) {
+    // Eight bytes at a time past the words without a byte below 0x0E (TAB, LF and CR are).
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    std::size_t i = from;
+    for (std::uint64_t w; i + 8 <= text.size(); i += 8) {
+        std::memcpy(&w, text.data() + i, 8);
+        if ((w - ones * 0x0E) & ~w & highs)
+            break;
+    }
+    for (; i < text.size(); ++i) {
         char& ch = text[i];
         if (ch == '\t' || ch == '\r' || ch == '\n')
             ch = ' ';

@@ -8,6 +8,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <array>
+#include <string_view>
+
 namespace vorandel::output {
 
 namespace {
@@ -20,26 +23,22 @@ const char* const closedDataSet =
                     .toStdString());
 }
 
+// The entity of each byte the page escapes; empty for the bytes written as they are.
+constexpr std::array<std::string_view, 256> entities = [] {
+    std::array<std::string_view, 256> t{};
+    t['&'] = "&amp;";
+    t['<'] = "&lt;";
+    t['>'] = "&gt;";
+    t['"'] = "&quot;";
+    return t;
+}();
+
 void appendEscaped(std::string& out, std::string_view bytes) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char* entity = nullptr;
-        switch (bytes[i]) {
-        case '&':
-            entity = "&amp;";
-            break;
-        case '<':
-            entity = "&lt;";
-            break;
-        case '>':
-            entity = "&gt;";
-            break;
-        case '"':
-            entity = "&quot;";
-            break;
-        default:
+        const std::string_view entity = entities[static_cast<unsigned char>(bytes[i])];
+        if (entity.empty())
             continue;
-        }
         out.append(bytes.data() + start, i - start);
         out.append(entity);
         start = i + 1;

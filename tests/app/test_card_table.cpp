@@ -16,6 +16,7 @@ private slots:
     void closedTableReportsItsError();
     void modelFollowsTheList();
     void batchTellsOnceAtTheEnd();
+    void categorySwitchTellsOnceAndKeepsTheCard();
     void fieldChangeReachesListeners();
     void closePostsAPendingChange();
 };
@@ -73,6 +74,33 @@ void CardTableTest::batchTellsOnceAtTheEnd() {
     }
     QCOMPARE(moved.count(), 1);
     QCOMPARE(table.currentRow(), 3);
+}
+
+// Switching the filter off and on again inside the switch is not seen: one list, one current
+// card, and the card stays the nearest one in surname order.
+void CardTableTest::categorySwitchTellsOnceAndKeepsTheCard() {
+    QTemporaryDir dir;
+    const QString path = testing::makeCardTable(
+        dir.path(), {testing::card("ARNAUD", "Anne", "Médecins"), testing::card("BERNARD", "Luc"),
+                     testing::card("CARON", "Paul", "Médecins"), testing::card("DURAND", "Léa")});
+    CardTable table;
+    table.open(path);
+    table.applyFieldFilter(CardField::TYPEADRESS, "Patients");
+    table.last(); // DURAND
+    QSignalSpy lists(&table, &CardTable::listChanged);
+    QSignalSpy moved(&table, &CardTable::currentChanged);
+    table.applyFieldFilter(CardField::TYPEADRESS, QString::fromUtf8("Médecins"));
+    QCOMPARE(lists.count(), 1);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(table.count(), 2);
+    // No doctor after DURAND: the nearest before it.
+    QCOMPARE(table.fieldValue(CardField::NOMADRESS), QString("CARON"));
+    table.applyFieldFilter(CardField::TYPEADRESS, "Patients");
+    QCOMPARE(table.fieldValue(CardField::NOMADRESS), QString("DURAND"));
+    table.first(); // BERNARD
+    table.applyFieldFilter(CardField::TYPEADRESS, QString::fromUtf8("Médecins"));
+    QCOMPARE(table.fieldValue(CardField::NOMADRESS), QString("CARON"));
+    QCOMPARE(lists.count(), 3);
 }
 
 void CardTableTest::fieldChangeReachesListeners() {

@@ -77,6 +77,12 @@ private slots:
             << "1 rue Neuve\r\nBâtiment B\n"
             << "Loudun"
             << QByteArray("DUPONT\tJean\t1 rue Neuve  B\xE2timent B \t86200\tLoudun\r\n");
+        QTest::newRow("separators past whole words of text")
+            << "DUPONT"
+            << "Jean"
+            << "ABCDEFGHIJKLMNOP\nQRSTUVWX\tYZ"
+            << "Loudun"
+            << QByteArray("DUPONT\tJean\tABCDEFGHIJKLMNOP QRSTUVWX YZ\t86200\tLoudun\r\n");
         QTest::newRow("accents")
             << "LEFÈVRE"
             << "Hélène"

@@ -1,0 +1,111 @@
+#pragma once
+
+// The floors every benchmark sets its figures against: plain loops over the mapped table file,
+// written as tight as such a loop can be, in one place so that each benchmark divides by the
+// same thing.
+//
+//   (a)  the category field of every record compared with one category, matches collected;
+//   (b)  the five grid columns of the live cards of one category as TAB / CR LF text (the
+//        grid text's header line first), raw Windows-1252 bytes, trailing blanks trimmed;
+//   html the HTML page of those cards, every field, with the bytes of the export and its
+//        escaping done by one table look-up per byte, written to a file as the export writes
+//        its own (blocks, then sync, then rename).
+//
+// Before a timed phase a benchmark puts the table files into one page-cache state with
+// settleTableFiles(): evicted, then read once. A copy just made, or a file just written, scans
+// several times slower than the same file in that state.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorandel::bench {
+
+// Evicts the file from the page cache (posix_fadvise DONTNEED, after fdatasync so that dirty
+// pages can go), then reads it once. Pages mapped by a live mapping stay where they are.
+void settlePageCache(const std::string& path);
+// The table, its memo file and its index (those that exist).
+void settleTableFiles(const std::string& dbfPath);
+
+// The table file (and its memo file, when there is one) mapped read-only. A fresh object maps
+// afresh: the page tables of the mapping are built by the first scan, as in the engine's open.
+class MappedTable {
+public:
+    explicit MappedTable(const std::string& dbfPath);
+    ~MappedTable();
+    MappedTable(const MappedTable&) = delete;
+    MappedTable& operator=(const MappedTable&) = delete;
+
+    struct Field {
+        std::string name;
+        char type = 'C';
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+    const std::vector<Field>& fields() const { return fields_; }
+    const Field& field(std::string_view name) const; // throws when the table lacks it
+    std::uint32_t records() const { return records_; }
+    const unsigned char* record(std::uint32_t i) const { // 0-based
+        return base_ + header_ + std::size_t(i) * recordLength_;
+    }
+    // The bytes of a memo block (dBase IV block with its length), empty for block 0.
+    std::string_view memo(const unsigned char* pointer, std::size_t length) const;
+
+private:
+    struct Mapping {
+        int fd = -1;
+        std::size_t size = 0;
+        const unsigned char* base = nullptr;
+        void map(const std::string& path);
+        void unmap();
+    };
+    Mapping dbf_, dbt_;
+    const unsigned char* base_ = nullptr;
+    std::uint32_t records_ = 0;
+    std::size_t header_ = 0, recordLength_ = 0, blockSize_ = 512;
+    std::vector<Field> fields_;
+};
+
+// The first n bytes of a and b equal, eight at a time.
+inline bool equalBytes(const unsigned char* a, const unsigned char* b, std::size_t n);
+
+// Floor (a): the record numbers (1-based) of the live records of the category.
+std::vector<std::uint32_t> floorCategoryScan(const MappedTable& m,
+                                             std::string_view category = "Patients");
+
+// Floor (b): the grid text of the category into out (cleared first); its row count.
+std::size_t floorGridText(const MappedTable& m, std::string& out,
+                          std::string_view category = "Patients");
+
+// The HTML floor: the page of the category (title, colours, size attribute and face as the
+// export writes them) to file, through a temporary file beside it, synced, then renamed.
+// Returns the bytes written.
+struct HtmlPageLook {
+    std::string title = "Liste des patients";
+    std::string pageColor = "#FFFFFF";
+    std::string tableColor = "#FFFFFF";
+    std::string size = "2";
+    std::string face = "System";
+};
+std::size_t floorHtmlPage(const MappedTable& m, const std::string& file,
+                          const HtmlPageLook& look = {}, std::string_view category = "Patients");
+
+// ---- inline
+
+inline bool equalBytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
+    for (; n >= 8; n -= 8, a += 8, b += 8) {
+        std::uint64_t x, y;
+        __builtin_memcpy(&x, a, 8);
+        __builtin_memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; --n)
+        if (*a++ != *b++)
+            return false;
+    return true;
+}
+
+} // namespace vorandel::bench
