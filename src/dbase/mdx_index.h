@@ -42,8 +42,12 @@ public:
     // the tag name) to mdxPath + ".tmp", syncs it and renames it over mdxPath. Entries are sorted
     // here (collation of ldid, then record number); keys shorter than keyLength are padded with
     // blanks, longer ones are an error. dbfBaseName is the table file name without extension.
+    // overwrite: an existing file gets the new content in place (whole file locked), so that
+    // another program that has it open sees the new index instead of writing on in a file
+    // renamed away; the caller marks the table so that a crash part-way makes it rebuilt again.
     static void build(const std::string& mdxPath, const std::string& dbfBaseName, std::uint8_t ldid,
-                      const std::string& tagName, int keyLength, std::vector<Entry> entries);
+                      const std::string& tagName, int keyLength, std::vector<Entry> entries,
+                      bool overwrite = false);
 
     // Opens for reading and writing (reading only if the file cannot be written) and
     // validates the whole tree: version 2, 1024-byte nodes, exactly one tag (tagName, any case,
