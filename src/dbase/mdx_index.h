@@ -8,6 +8,10 @@
 // open() or quickCheck() rejects, or one already holding the result; the table engine then
 // rebuilds the index with build(). A crash after a record's new key reached the table but
 // before remove() began leaves the old key in place, which only fullCheck() sees.
+//
+// Other writers: insert, remove and clear run under the table's write lock, lock the whole file
+// (the dBase component locks the pages it writes, and waits for them), and first read the
+// header, root and depth again, so that pages another writer took are never taken twice.
 
 #include "collation.h"
 #include "error.h"

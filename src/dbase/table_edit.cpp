@@ -4,8 +4,12 @@
 // then the record and the end-of-file mark, then the header count, then the index. A post that
 // changes the index sets byte 14 of the header first and clears it last. Records are counted by
 // the file size; at a writable open only a torn partial record past them is cut, memo blocks
-// past next-free are covered, and a set byte 14 (an index that may still hold an old key) makes
-// the index rebuilt.
+// past next-free are covered, and a set byte 14 (an index that may still hold an old key) has
+// every key compared with its record, the index rebuilt when one differs.
+//
+// Beside the dBase component (the program that wrote the users' files), its own lock bytes are
+// taken: the record posted, the header while it is written, the memo header block while a memo
+// is appended; the index changes while it holds no record (see IndexChangeGuard).
 
 #include "table_impl.h"
 
