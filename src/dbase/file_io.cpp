@@ -3,7 +3,10 @@
 #include "error.h"
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
+#include <iterator>
+#include <thread>
 
 namespace vorandel::dbase {
 
@@ -19,6 +22,41 @@ namespace {
 // block a reader or another program.
 constexpr std::uint64_t kWriteLockByte = std::uint64_t(1) << 38;
 constexpr std::uint64_t kPresenceByte = kWriteLockByte + 1;
+
+// The dBase component's own locks: one byte per record r at base - r (r = 0 is the header), the
+// whole table from base - 1e9. Its Unix base, and the one of Windows workstations (seen through
+// a share that maps their locks).
+constexpr std::uint64_t kPeerBases[] = {0x7FFFFFFFu, 0xEFFFFFFEu};
+constexpr std::uint64_t kPeerRecords = 1000000000u;
+
+// The component holds its bytes for the length of its own post (or of an edit there): try again
+// for a while rather than wait without end.
+constexpr int kPeerTries = 1000;
+constexpr auto kPeerPause = std::chrono::milliseconds(10);
+
+bool lockOnBothBases(os::Device& d, std::uint64_t below, std::uint64_t length) {
+    std::size_t held = 0;
+    for (const std::uint64_t base : kPeerBases) {
+        if (!d.lock(os::LockKind::Exclusive, base - below, length, false))
+            break;
+        ++held;
+    }
+    if (held == std::size(kPeerBases))
+        return true;
+    for (std::size_t i = 0; i < held; ++i)
+        d.unlock(kPeerBases[i] - below, length);
+    return false;
+}
+
+void unlockOnBothBases(os::Device& d, std::uint64_t below, std::uint64_t length) {
+    for (const std::uint64_t base : kPeerBases)
+        d.unlock(base - below, length);
+}
+
+[[noreturn]] void throwBusy(const std::string& path) {
+    throw Error("Le fichier « " + path +
+                " » est en cours de modification par un autre programme : réessayez");
+}
 
 } // namespace
 
@@ -49,8 +87,9 @@ File::~File() {
 
 File::File(File&& o) noexcept
     : device_(std::move(o.device_)), writable_(o.writable_), lockDepth_(o.lockDepth_),
-      path_(std::move(o.path_)) {
+      headerDepth_(o.headerDepth_), path_(std::move(o.path_)) {
     o.lockDepth_ = 0;
+    o.headerDepth_ = 0;
 }
 
 File& File::operator=(File&& o) noexcept {
@@ -59,8 +98,10 @@ File& File::operator=(File&& o) noexcept {
         device_ = std::move(o.device_);
         writable_ = o.writable_;
         lockDepth_ = o.lockDepth_;
+        headerDepth_ = o.headerDepth_;
         path_ = std::move(o.path_);
         o.lockDepth_ = 0;
+        o.headerDepth_ = 0;
     }
     return *this;
 }
@@ -68,6 +109,7 @@ File& File::operator=(File&& o) noexcept {
 void File::close() {
     device_.reset(); // closing lets every lock of this file go
     lockDepth_ = 0;
+    headerDepth_ = 0;
 }
 
 std::uint64_t File::size() const {
@@ -121,11 +163,80 @@ void File::lockForWrite() {
     if (lockDepth_++ == 0)
         device_->lock(os::LockKind::Exclusive, kWriteLockByte, 1, true);
 }
+
 void File::unlock() {
     // One lock per open file: only the outermost holder may let it go.
     if (lockDepth_ > 0 && --lockDepth_ == 0)
         device_->unlock(kWriteLockByte, 1);
 }
+
+bool File::peersIdle() {
+    // Asked, not taken: held even for a moment, the range would make the component skip the
+    // record numbers it believes another writer is appending (and leave holes in the table).
+    for (const std::uint64_t base : kPeerBases)
+        if (device_->lockedElsewhere(base - kPeerRecords, kPeerRecords + 1))
+            return false;
+    return true;
+}
+
+bool File::waitPeersIdle() {
+    constexpr int kIdleTries = 200;
+    for (int attempt = 0; !peersIdle(); ++attempt) {
+        if (attempt + 1 >= kIdleTries)
+            return false;
+        std::this_thread::sleep_for(kPeerPause);
+    }
+    return true;
+}
+
+bool File::tryLockPeerRecord(std::uint32_t recno) {
+    // The header's byte nests: a write of the header inside a repair that holds it.
+    if (recno == 0 && headerDepth_ > 0) {
+        ++headerDepth_;
+        return true;
+    }
+    if (!lockOnBothBases(*device_, recno, 1))
+        return false;
+    if (recno == 0)
+        headerDepth_ = 1;
+    return true;
+}
+
+void File::lockPeerRecord(std::uint32_t recno) {
+    for (int attempt = 0; !tryLockPeerRecord(recno); ++attempt) {
+        if (attempt + 1 >= kPeerTries)
+            throwBusy(path_);
+        std::this_thread::sleep_for(kPeerPause);
+    }
+}
+
+void File::unlockPeerRecord(std::uint32_t recno) {
+    if (recno == 0 && headerDepth_ > 1) {
+        --headerDepth_;
+        return;
+    }
+    if (recno == 0)
+        headerDepth_ = 0;
+    unlockOnBothBases(*device_, recno, 1);
+}
+
+void File::pause() {
+    std::this_thread::sleep_for(kPeerPause);
+}
+
+void File::lockRange(std::uint64_t start, std::uint64_t length) {
+    for (int attempt = 0; !device_->lock(os::LockKind::Exclusive, start, length, false);
+         ++attempt) {
+        if (attempt + 1 >= kPeerTries)
+            throwBusy(path_);
+        std::this_thread::sleep_for(kPeerPause);
+    }
+}
+
+void File::unlockRange(std::uint64_t start, std::uint64_t length) {
+    device_->unlock(start, length);
+}
+
 void File::holdPresence() {
     device_->lock(os::LockKind::Shared, kPresenceByte, 1, false);
 }

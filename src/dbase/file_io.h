@@ -42,12 +42,27 @@ public:
     void truncate(std::uint64_t size);
     void sync(); // data (and the size) reach the disk before later writes
 
-    // Advisory locks among instances of our own program, on bytes far past any data, so that
-    // they never block a reader or another program. Write: one writer at a time (waits).
+    // Advisory locks on bytes far past any data, so that they never block a reader. Write: one
+    // writer at a time among instances of our program (waits).
     // Presence: held while a table is open; exclusive only when no other instance has it.
     // The write lock nests: a rebuild inside a post keeps the post's lock.
     void lockForWrite();
     void unlock();
+
+    // The dBase component's own locks, so that it and we exclude each other: one byte per record
+    // (0 = the header) that it holds while it posts or edits that record; a record it cannot
+    // lock while appending is one another writer is appending, and it takes the next one.
+    // lockPeerRecord tries for a few seconds, then throws.
+    bool peersIdle();     // no record of the table is locked by another program right now
+    bool waitPeersIdle(); // false after two seconds
+    bool tryLockPeerRecord(std::uint32_t recno);
+    void lockPeerRecord(std::uint32_t recno);
+    void unlockPeerRecord(std::uint32_t recno);
+    static void pause(); // between two tries of a lock the component holds
+    // A real byte range (length 0: to the end and beyond), as the component locks the pages of
+    // the memo file and the index it writes; tries for a few seconds, then throws.
+    void lockRange(std::uint64_t start, std::uint64_t length);
+    void unlockRange(std::uint64_t start, std::uint64_t length);
     void holdPresence();
     bool tryPresenceExclusive(); // back to shared with releasePresenceExclusive()
     void releasePresenceExclusive();
@@ -58,6 +73,7 @@ private:
     std::unique_ptr<os::Device> device_;
     bool writable_ = false;
     int lockDepth_ = 0;
+    int headerDepth_ = 0;
     std::string path_;
 };
 

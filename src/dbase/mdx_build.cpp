@@ -70,7 +70,8 @@ private:
 } // namespace
 
 void MdxIndex::build(const std::string& mdxPath, const std::string& dbfBaseName, std::uint8_t ldid,
-                     const std::string& tagName, int keyLength, std::vector<Entry> entries) {
+                     const std::string& tagName, int keyLength, std::vector<Entry> entries,
+                     bool overwrite) {
     if (keyLength < kMinKeyLength || keyLength > kMaxKeyLength)
         throw Error("Longueur de clé " + std::to_string(keyLength) +
                     " impossible pour le fichier d'index « " + mdxPath + " »");
@@ -190,7 +191,25 @@ void MdxIndex::build(const std::string& mdxPath, const std::string& dbfBaseName,
     t[246] = 1; // key present
 
     out.writeAt(0, head.data(), head.size());
-    out.commit(mdxPath);
+    if (!overwrite || !fileExists(mdxPath)) {
+        out.commit(mdxPath);
+        return;
+    }
+    const std::string tmp = mdxPath + ".tmp";
+    out.commit(tmp);
+    struct RemoveTmp {
+        const std::string& p;
+        ~RemoveTmp() { removeFile(p); }
+    } removeTmp{tmp};
+    const File from(tmp, File::Mode::Read);
+    std::string bytes(static_cast<std::size_t>(from.size()), '\0');
+    from.readExact(0, bytes.data(), bytes.size());
+    File to(mdxPath, File::Mode::ReadWrite);
+    to.lockRange(0, 0);
+    to.write(0, bytes);
+    to.truncate(bytes.size());
+    to.sync();
+    to.unlockRange(0, 0);
 }
 
 } // namespace vorandel::dbase

@@ -143,6 +143,46 @@ void MdxIndex::Impl::setRoot(std::uint32_t page) {
     root = page;
 }
 
+void MdxIndex::Impl::reload() {
+    unsigned char h[48];
+    readAt(0, h, sizeof h);
+    unsigned char t[4];
+    readAt(std::uint64_t(tagHeaderPage) * kPageSize, t, sizeof t);
+    std::memcpy(storedDate, h + 44, 3);
+    root = get32(t);
+    // The depth down the leftmost children; the descents of a change check every level again.
+    int levels = 1;
+    for (std::uint32_t page = root;; ++levels) {
+        if (levels > kMaxDepth)
+            fail("arbre trop profond");
+        RawNode raw;
+        readRaw(page, raw);
+        if (raw.leaf)
+            break;
+        page = raw.pointer(0);
+    }
+    depth = levels;
+    // Past the last page in the file too, whatever the header says: pages in use are never
+    // taken twice.
+    const std::uint64_t filePages = (file.size() + kPageSize - 1) / kPageSize;
+    std::uint64_t next = std::max<std::uint64_t>(get32(h + 32), filePages);
+    next += next % 2;
+    if (next > 0xFFFFFFFFu - kPagesPerNode)
+        fail("numéro du prochain bloc libre invalide (" + std::to_string(get32(h + 32)) + ")");
+    nextFree = static_cast<std::uint32_t>(next);
+    countStale = true;
+}
+
+std::size_t MdxIndex::Impl::entryCount() const {
+    if (countStale) {
+        std::size_t n = 0;
+        forEachLeaf(root, 0, [&](const RawNode& node) { n += std::size_t(node.count()); });
+        count = n;
+        countStale = false;
+    }
+    return count;
+}
+
 std::string MdxIndex::Impl::padKey(std::string_view key) const {
     if (key.size() > std::size_t(geo.keyLength))
         throw Error("Clé trop longue pour le fichier d'index « " + path + " » (" +
@@ -371,7 +411,7 @@ int MdxIndex::keyLength() const {
     return d_ ? d_->geo.keyLength : 0;
 }
 std::size_t MdxIndex::size() const {
-    return d_ ? d_->count : 0;
+    return d_ ? d_->entryCount() : 0;
 }
 int MdxIndex::depth() const {
     return d_ ? d_->depth : 0;
@@ -389,7 +429,7 @@ static const MdxIndex::Impl& need(const std::unique_ptr<MdxIndex::Impl>& d) {
 std::vector<std::uint32_t> MdxIndex::walk() const {
     const Impl& d = need(d_);
     std::vector<std::uint32_t> out;
-    out.reserve(d.count);
+    out.reserve(d.entryCount());
     d.forEachLeaf(d.root, 0, [&](const RawNode& n) {
         for (int i = 0; i < n.count(); ++i)
             out.push_back(n.pointer(i));
@@ -400,7 +440,7 @@ std::vector<std::uint32_t> MdxIndex::walk() const {
 std::vector<MdxEntry> MdxIndex::entries() const {
     const Impl& d = need(d_);
     std::vector<MdxEntry> out;
-    out.reserve(d.count);
+    out.reserve(d.entryCount());
     d.forEachLeaf(d.root, 0, [&](const RawNode& n) {
         for (int i = 0; i < n.count(); ++i)
             out.push_back({std::string(n.key(i)), n.pointer(i)});
@@ -475,8 +515,8 @@ std::vector<std::string> checkEntries(const MdxIndex::Impl& d, std::uint32_t rec
 
 std::string MdxIndex::quickCheck(std::uint32_t recordCount) const {
     const Impl& d = need(d_);
-    if (d.count != recordCount)
-        return "Index « " + d.path + " » : " + std::to_string(d.count) + " entrées pour " +
+    if (d.entryCount() != recordCount)
+        return "Index « " + d.path + " » : " + std::to_string(d.entryCount()) + " entrées pour " +
                std::to_string(recordCount) + " enregistrements";
     auto problems = checkEntries(d, recordCount, nullptr, false);
     return problems.empty() ? std::string() : problems.front();
@@ -487,8 +527,8 @@ MdxIndex::fullCheck(std::uint32_t recordCount,
                     const std::function<std::string(std::uint32_t)>& keyOfRecord) const {
     const Impl& d = need(d_);
     std::vector<std::string> problems;
-    if (d.count != recordCount)
-        problems.push_back("Index « " + d.path + " » : " + std::to_string(d.count) +
+    if (d.entryCount() != recordCount)
+        problems.push_back("Index « " + d.path + " » : " + std::to_string(d.entryCount()) +
                            " entrées pour " + std::to_string(recordCount) + " enregistrements");
     auto more = checkEntries(d, recordCount, &keyOfRecord, true);
     problems.insert(problems.end(), more.begin(), more.end());

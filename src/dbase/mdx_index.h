@@ -8,6 +8,10 @@
 // open() or quickCheck() rejects, or one already holding the result; the table engine then
 // rebuilds the index with build(). A crash after a record's new key reached the table but
 // before remove() began leaves the old key in place, which only fullCheck() sees.
+//
+// Other writers: insert, remove and clear run under the table's write lock, lock the whole file
+// (the dBase component locks the pages it writes, and waits for them), and first read the
+// header, root and depth again, so that pages another writer took are never taken twice.
 
 #include "collation.h"
 #include "error.h"
@@ -42,8 +46,12 @@ public:
     // the tag name) to mdxPath + ".tmp", syncs it and renames it over mdxPath. Entries are sorted
     // here (collation of ldid, then record number); keys shorter than keyLength are padded with
     // blanks, longer ones are an error. dbfBaseName is the table file name without extension.
+    // overwrite: an existing file gets the new content in place (whole file locked), so that
+    // another program that has it open sees the new index instead of writing on in a file
+    // renamed away; the caller marks the table so that a crash part-way makes it rebuilt again.
     static void build(const std::string& mdxPath, const std::string& dbfBaseName, std::uint8_t ldid,
-                      const std::string& tagName, int keyLength, std::vector<Entry> entries);
+                      const std::string& tagName, int keyLength, std::vector<Entry> entries,
+                      bool overwrite = false);
 
     // Opens for reading and writing (reading only if the file cannot be written) and
     // validates the whole tree: version 2, 1024-byte nodes, exactly one tag (tagName, any case,

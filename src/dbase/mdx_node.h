@@ -110,8 +110,9 @@ struct MdxIndex::Impl {
     std::uint32_t tagHeaderPage = mdx::kTagHeaderPage;
     std::uint32_t root = 0;
     std::uint32_t nextFree = 0; // first page never used yet
-    std::size_t count = 0;
-    int depth = 1; // levels, leaves included
+    mutable std::size_t count = 0;
+    mutable bool countStale = false; // another writer may have changed the tree since
+    int depth = 1;                   // levels, leaves included
     unsigned char storedDate[3] = {0, 0, 0};
 
     [[noreturn]] void fail(const std::string& why) const;
@@ -141,6 +142,11 @@ struct MdxIndex::Impl {
     }
 
     std::string padKey(std::string_view key) const;
+
+    // Under the table's write lock, before a change: the root, depth and next free page as the
+    // file has them now (another program may have changed the tree since the last look).
+    void reload();
+    std::size_t entryCount() const; // counted again after a reload
 
     // Outside the file header and the tag header (pages are counted from 0, nodes span two).
     bool isNodePage(std::uint32_t page) const {

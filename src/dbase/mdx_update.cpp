@@ -165,7 +165,8 @@ public:
             splitAndPropagate(path, leafIndex,
                               newMax ? std::optional<std::string>(key) : std::nullopt);
         }
-        d_.count++;
+        if (!d_.countStale)
+            d_.count++;
         d_.touchDate();
     }
 
@@ -198,7 +199,8 @@ public:
         } else {
             dropChild(path, leafIndex - 1); // the empty leaf is left unreachable
         }
-        d_.count--;
+        if (!d_.countStale)
+            d_.count--;
         d_.touchDate();
     }
 
@@ -365,6 +367,23 @@ private:
 
 } // namespace
 
+namespace {
+
+// The whole index locked while the tree changes: the dBase component locks the pages it
+// writes, and waits for them.
+class WholeFileLock {
+public:
+    explicit WholeFileLock(File& f) : f_(f) { f_.lockRange(0, 0); }
+    ~WholeFileLock() { f_.unlockRange(0, 0); }
+    WholeFileLock(const WholeFileLock&) = delete;
+    WholeFileLock& operator=(const WholeFileLock&) = delete;
+
+private:
+    File& f_;
+};
+
+} // namespace
+
 static MdxIndex::Impl& needOpen(const std::unique_ptr<MdxIndex::Impl>& d) {
     if (!d)
         throw Error("Le fichier d'index n'est pas ouvert");
@@ -377,16 +396,23 @@ void MdxIndex::insert(std::string_view key, std::uint32_t recno) {
     Impl& d = needOpen(d_);
     if (recno == 0)
         throw Error("Index « " + d.path + " » : numéro d'enregistrement nul");
-    Updater(d).insert(d.padKey(key), recno);
+    const std::string k = d.padKey(key);
+    WholeFileLock lock(d.file);
+    d.reload();
+    Updater(d).insert(k, recno);
 }
 
 void MdxIndex::remove(std::string_view key, std::uint32_t recno) {
     Impl& d = needOpen(d_);
-    Updater(d).remove(d.padKey(key), recno);
+    const std::string k = d.padKey(key);
+    WholeFileLock lock(d.file);
+    d.reload();
+    Updater(d).remove(k, recno);
 }
 
 void MdxIndex::clear() {
     Impl& d = needOpen(d_);
+    WholeFileLock lock(d.file);
     // The first node page becomes the empty root; everything after it is cut off.
     Node empty;
     empty.page = kFirstNodePage;
@@ -394,6 +420,7 @@ void MdxIndex::clear() {
     d.setRoot(kFirstNodePage);
     d.depth = 1;
     d.count = 0;
+    d.countStale = false;
     d.nextFree = kFirstNodePage + kPagesPerNode;
     todayYmd(d.storedDate);
     d.writeCounters();

@@ -103,8 +103,19 @@ void MemoFile::coverTail() {
     file_.write(0, le32(nextFree_));
 }
 
+void MemoFile::lockHeaderBlock() {
+    if (headerLocks_++ == 0)
+        file_.lockRange(0, kHeaderSize);
+}
+
+void MemoFile::unlockHeaderBlock() {
+    if (headerLocks_ > 0 && --headerLocks_ == 0)
+        file_.unlockRange(0, kHeaderSize);
+}
+
 void MemoFile::close() {
     file_.close();
+    headerLocks_ = 0;
 }
 
 std::string MemoFile::read(std::uint32_t block) const {
@@ -211,6 +222,13 @@ std::uint32_t MemoFile::write(std::uint32_t oldBlock, std::string_view data) {
         file_.write(static_cast<std::uint64_t>(oldBlock) * blockSize_, bytes);
         return oldBlock;
     }
+    // The header block locked, as the dBase component locks it while it appends: the two of us
+    // never take the same blocks.
+    lockHeaderBlock();
+    struct Unlock {
+        MemoFile& m;
+        ~Unlock() { m.unlockHeaderBlock(); }
+    } unlock{*this};
     const std::uint32_t block = appendBlock();
     if (static_cast<std::uint64_t>(block) + needed > 0xFFFFFFFFu)
         throw Error("Le fichier mémo « " + file_.path() + " » est plein");

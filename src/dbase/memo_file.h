@@ -21,6 +21,7 @@ public:
     void open(const std::string& path, MemoKind kind, bool writable);
     void close();
     bool isOpen() const { return file_.isOpen(); }
+    bool writable() const { return file_.writable(); }
     const std::string& path() const { return file_.path(); }
     std::uint32_t blockSize() const { return blockSize_; }
 
@@ -36,6 +37,10 @@ public:
     // of a post cut off before the header; next-free is raised over them (nothing points at
     // them, but other programs would otherwise append over a partial block).
     void coverTail();
+    // The header block's lock, which the dBase component takes before it appends a memo (and
+    // so before it posts a card with one); tries for a few seconds, then throws.
+    void lockHeaderBlock();
+    void unlockHeaderBlock();
 
 private:
     std::uint32_t appendBlock() const;
@@ -45,6 +50,7 @@ private:
     MemoKind kind_ = MemoKind::DBase4;
     std::uint32_t blockSize_ = 512;
     std::uint32_t nextFree_ = 1;
+    int headerLocks_ = 0; // the header block's lock nests
 };
 
 // Memo pointer in a record: digits right-aligned, leading blanks or zeros. nullopt when the

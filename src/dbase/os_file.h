@@ -31,6 +31,9 @@ public:
     // wait: block until granted; else false at once when another holder has it.
     virtual bool lock(LockKind kind, std::uint64_t start, std::uint64_t length, bool wait) = 0;
     virtual void unlock(std::uint64_t start, std::uint64_t length) = 0;
+    // True when another open file holds a lock that an exclusive lock of the range would meet;
+    // takes nothing.
+    virtual bool lockedElsewhere(std::uint64_t start, std::uint64_t length) const = 0;
     // A read-only view of [0, length) shared with the page cache; nullptr and an error number
     // when it cannot be made.
     virtual const unsigned char* map(std::uint64_t length, int& error) const = 0;

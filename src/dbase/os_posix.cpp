@@ -74,6 +74,17 @@ public:
         setLock(F_UNLCK, start, length, false);
     }
 
+    bool lockedElsewhere(std::uint64_t start, std::uint64_t length) const override {
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(start);
+        fl.l_len = static_cast<off_t>(length);
+        if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0)
+            return false;
+        return fl.l_type != F_UNLCK;
+    }
+
     const unsigned char* map(std::uint64_t length, int& error) const override {
         void* p = ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_SHARED, fd_, 0);
         if (p == MAP_FAILED) {

@@ -4,8 +4,12 @@
 // then the record and the end-of-file mark, then the header count, then the index. A post that
 // changes the index sets byte 14 of the header first and clears it last. Records are counted by
 // the file size; at a writable open only a torn partial record past them is cut, memo blocks
-// past next-free are covered, and a set byte 14 (an index that may still hold an old key) makes
-// the index rebuilt.
+// past next-free are covered, and a set byte 14 (an index that may still hold an old key) has
+// every key compared with its record, the index rebuilt when one differs.
+//
+// Beside the dBase component (the program that wrote the users' files), its own lock bytes are
+// taken: the record posted, the header while it is written, the memo header block while a memo
+// is appended; the index changes while it holds no record (see IndexChangeGuard).
 
 #include "table_impl.h"
 
@@ -71,10 +75,25 @@ void Table::Impl::post() {
     WriteLock lock(dbf);
     catchUpWithDisk();
     const bool inserting = state == TableState::Insert;
-    const std::uint32_t recno = inserting ? layout.recordCount + 1 : editRecno;
-    if (!inserting && recno > layout.recordCount)
+    if (!inserting && editRecno > layout.recordCount)
         throw Error("La fiche en cours de modification n'existe plus dans la table « " + path +
                     " »");
+    // The dBase component's lock on the record: while it appends record n + 1 it holds that
+    // byte, and ours follows once its record is counted.
+    std::optional<PeerRecordLock> recordLock;
+    for (int attempt = 0; !recordLock; ++attempt) {
+        const std::uint32_t r = inserting ? layout.recordCount + 1 : editRecno;
+        recordLock.emplace(dbf, r, std::nothrow);
+        if (recordLock->held())
+            break;
+        recordLock.reset();
+        if (attempt >= 1000)
+            throw Error("La table « " + path +
+                        " » est en cours de modification par un autre programme : réessayez");
+        File::pause();
+        catchUpWithDisk();
+    }
+    const std::uint32_t recno = inserting ? layout.recordCount + 1 : editRecno;
 
     // 1. Memo blocks, on disk before any record points at them.
     bool wroteMemo = false;
@@ -169,6 +188,7 @@ void Table::Impl::post() {
     // 4. The index, changed in place.
     if (useMdx && keyChanged) {
         try {
+            IndexChangeGuard guard(dbf, memo);
             if (!inserting)
                 mdx.remove(oldKey, recno);
             mdx.insert(newKey, recno);
@@ -177,6 +197,21 @@ void Table::Impl::post() {
         }
         markTransaction(false);
     }
+}
+
+IndexChangeGuard::IndexChangeGuard(File& dbf, MemoFile& memo) {
+    if (memo.isOpen() && memo.writable()) {
+        memo.lockHeaderBlock();
+        memo_ = &memo;
+    }
+    // A post of the component holds its record for a few milliseconds; a record held longer is
+    // being edited there, which touches no index page until its own post: go on then.
+    (void)dbf.waitPeersIdle();
+}
+
+IndexChangeGuard::~IndexChangeGuard() {
+    if (memo_)
+        memo_->unlockHeaderBlock();
 }
 
 void Table::Impl::appendRecord(std::uint64_t at, std::uint32_t recno) {
@@ -272,6 +307,7 @@ void Table::deleteCurrent() {
     {
         WriteLock lock(d->dbf);
         d->catchUpWithDisk();
+        PeerRecordLock recordLock(d->dbf, r);
         const std::uint64_t at =
             d->layout.headerLength + static_cast<std::uint64_t>(r - 1) * d->layout.recordLength;
         d->dbf.write(at, "*");
@@ -294,14 +330,18 @@ void Table::refresh() {
     std::optional<WriteLock> lock; // as at open: a rebuild decided here is not a race
     if (d->dbf.writable())
         lock.emplace(d->dbf);
-    d->readLayout();
     if (d->memo.isOpen()) {
         const std::string memoPath = d->memo.path();
         d->memo.open(memoPath,
                      d->layout.memoKind == MemoKind::DBase3 ? MemoKind::DBase3 : MemoKind::DBase4,
                      d->dbf.writable());
     }
-    d->setUpOrder(true);
+    // No rebuild while the dBase component keeps posting.
+    std::optional<IndexChangeGuard> guard;
+    if (lock)
+        guard.emplace(d->dbf, d->memo);
+    d->readLayout();
+    d->setUpOrder(guard.has_value());
     d->invalidateView(keep);
 }
 
@@ -322,7 +362,7 @@ void Table::emptyTable() {
         if (d->useMdx)
             d->markTransaction(true); // cleared once the index is emptied too
         d->layout.recordCount = 0;
-        d->writeHeaderCount(); // a count of 0 hides the records even if the cut below fails
+        d->writeHeaderCount(true); // the count first, then the cut
         d->dbf.truncate(d->layout.headerLength);
         d->dbf.write(d->layout.headerLength, "\x1A");
     }
@@ -334,6 +374,7 @@ void Table::emptyTable() {
     if (d->useMdx) {
         try {
             WriteLock lock(d->dbf);
+            IndexChangeGuard guard(d->dbf, d->memo);
             d->mdx.clear();
             d->markTransaction(false);
         } catch (const Error& e) {

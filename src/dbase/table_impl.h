@@ -12,6 +12,7 @@
 #include "table.h"
 
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,44 @@ public:
 
 private:
     File& f_;
+};
+
+// Holds the dBase component's lock byte of one record (0: the header) for one write.
+class PeerRecordLock {
+public:
+    PeerRecordLock(File& f, std::uint32_t recno) : f_(f), recno_(recno) {
+        f_.lockPeerRecord(recno_);
+    }
+    // Without waiting: held() is false when the component has it.
+    PeerRecordLock(File& f, std::uint32_t recno, std::nothrow_t)
+        : f_(f), recno_(recno), held_(f.tryLockPeerRecord(recno)) {}
+    ~PeerRecordLock() {
+        if (held_)
+            f_.unlockPeerRecord(recno_);
+    }
+    PeerRecordLock(const PeerRecordLock&) = delete;
+    PeerRecordLock& operator=(const PeerRecordLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    File& f_;
+    std::uint32_t recno_;
+    bool held_ = true;
+};
+
+// Held while the index changes or is read to set up the order. The dBase component reads index
+// pages without a lock and locks only the pages it writes, all while it holds the lock byte of
+// the record it posts: the guard waits (two seconds at most) until it holds none, and keeps it
+// from starting a post with a memo (it locks the memo file's header block first).
+class IndexChangeGuard {
+public:
+    IndexChangeGuard(File& dbf, MemoFile& memo);
+    ~IndexChangeGuard();
+    IndexChangeGuard(const IndexChangeGuard&) = delete;
+    IndexChangeGuard& operator=(const IndexChangeGuard&) = delete;
+
+private:
+    MemoFile* memo_ = nullptr;
 };
 
 struct Table::Impl {
@@ -84,16 +123,19 @@ struct Table::Impl {
     // For a writable open: the companion that cannot be written, if any (the table is then
     // opened read-only).
     std::string readOnlyCompanion() const;
-    void readLayout();                  // header, mapping, record count
-    void setUpOrder(bool allowRebuild); // index or in-memory order
-    bool takeOrder(); // order from the index: a permutation of the records? then ranks
+    void readLayout(); // header, mapping, record count
+    // Index or in-memory order. laterRecords: entries past the counted records are left out
+    // rather than taken for damage (the dBase component's append in progress, during a session).
+    void setUpOrder(bool allowRebuild, bool laterRecords = false);
+    // Order from the index: a permutation of the records? then ranks.
+    bool takeOrder(bool laterRecords);
     void rebuildIndex();
     void sortInMemory();
     void resetCaches();
     void closeFiles();
     // Under the write lock: re-reads the table when another writer changed its record count.
     void catchUpWithDisk();
-    void writeHeaderCount();
+    void writeHeaderCount(bool exact = false);
     // Under the write lock: drops the bytes of an append cut short past the counted records.
     void repairTail();
     // Byte 14 while a post changes the index: set, the next open rebuilds the index.

@@ -125,11 +125,19 @@ void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag, 
     // A writer opens under the write lock: a post of another instance has either ended or was
     // cut off, so a torn tail or a set transaction byte is a crash, not work in progress.
     std::optional<WriteLock> lock;
-    if (dbf.writable())
+    std::optional<PeerRecordLock> header;
+    bool repair = false;
+    if (dbf.writable()) {
+        // While the dBase component is posting, nothing is repaired or rebuilt: what looks torn
+        // may be its work in progress.
         lock.emplace(dbf);
+        repair = dbf.waitPeersIdle();
+        header.emplace(dbf, 0, std::nothrow);
+        repair = repair && header->held();
+    }
     layout = DbfLayout{};
     readLayout();
-    if (dbf.writable())
+    if (repair)
         repairTail();
     defs.clear();
     for (const auto& f : layout.fields)
@@ -144,18 +152,24 @@ void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag, 
                         companionName(dbfPath, ".dbt") + ")");
         memo.open(dbt, layout.memoKind == MemoKind::DBase3 ? MemoKind::DBase3 : MemoKind::DBase4,
                   dbf.writable());
-        if (dbf.writable())
+        if (repair)
             memo.coverTail();
     }
+    // Let the component go on before the index is looked at: a rebuild waits for it to be idle,
+    // and it may be waiting for the header.
+    header.reset();
 
     keyField = -1;
     for (std::size_t i = 0; i < defs.size(); ++i)
         if (defs[i].name == indexTag)
             keyField = static_cast<int>(i);
-    setUpOrder(true);
+    std::optional<IndexChangeGuard> guard;
+    if (repair)
+        guard.emplace(dbf, memo);
+    setUpOrder(repair);
 }
 
-void Table::Impl::setUpOrder(bool allowRebuild) {
+void Table::Impl::setUpOrder(bool allowRebuild, bool laterRecords) {
     resetCaches();
     useMdx = false;
     mdx.close();
@@ -170,14 +184,28 @@ void Table::Impl::setUpOrder(bool allowRebuild) {
     if (mdxPath.empty())
         mdxPath = companionName(path, ".mdx");
     // The index is trusted when it opens (its own checks: layout, tree, key order) and its
-    // walk holds every record exactly once.
+    // walk holds every record exactly once. A set transaction byte (a post cut off between the
+    // record and the index, or a stale header written back by the dBase component, which
+    // rewrites the whole header from its own copy) asks for every key to be compared with its
+    // record first.
     bool sound = false;
-    // A set transaction byte: a post was cut off between the record and the index.
-    if (!layout.transaction && (layout.flags & 1) && fileExists(mdxPath)) {
+    // During a session, a tree that looks damaged may be the component's change in progress:
+    // looked at again once it is idle, before anything is rebuilt.
+    for (int look = 0; !sound && look < (laterRecords ? 3 : 1); ++look) {
+        if (look > 0 && !dbf.waitPeersIdle())
+            break;
+        if (!(layout.flags & 1) || !fileExists(mdxPath))
+            break;
         try {
             mdx.open(mdxPath, layout.languageDriver, tag, defs[keyField].length, !dbf.writable());
             order = mdx.walk();
-            sound = takeOrder();
+            sound = takeOrder(laterRecords);
+            if (sound && layout.transaction)
+                sound = mdx.fullCheck(layout.recordCount,
+                                      [this](std::uint32_t r) { return std::string(keyOf(r)); })
+                            .empty();
+            if (sound && layout.transaction && dbf.writable() && allowRebuild)
+                markTransaction(false);
         } catch (const Error&) {
             sound = false;
         }
@@ -192,7 +220,7 @@ void Table::Impl::setUpOrder(bool allowRebuild) {
         try {
             rebuildIndex();
             order = mdx.walk();
-            if (!takeOrder())
+            if (!takeOrder(false))
                 throw Error("index reconstruit incohérent");
         } catch (const Error&) {
             // No index we can write (full disk, a key too long for one): browse in memory.
@@ -204,7 +232,9 @@ void Table::Impl::setUpOrder(bool allowRebuild) {
     useMdx = true;
 }
 
-bool Table::Impl::takeOrder() {
+bool Table::Impl::takeOrder(bool laterRecords) {
+    if (laterRecords)
+        std::erase_if(order, [this](std::uint32_t r) { return r > layout.recordCount; });
     if (order.size() != layout.recordCount)
         return false;
     rank.assign(order.size(), kNoRank);
@@ -225,8 +255,13 @@ void Table::Impl::rebuildIndex() {
         entries.push_back({std::string(keyOf(r)), r});
     dbf.lockForWrite();
     try {
+        const IndexChangeGuard guard(dbf, memo);
+        // In place: the dBase component may have the index open. Marked meanwhile, so that a
+        // crash part-way has it rebuilt again.
+        if (fileExists(mdxPath) && (layout.flags & 1))
+            markTransaction(true);
         MdxIndex::build(mdxPath, baseName(path), layout.languageDriver, tag, defs[keyField].length,
-                        std::move(entries));
+                        std::move(entries), true);
         // The index now holds every complete record: the header announces them too, or a
         // reader that trusts the header would find keys of records it does not see.
         if (layout.headerCount != layout.recordCount) {
@@ -285,15 +320,28 @@ void Table::Impl::catchUpWithDisk() {
     // A set transaction byte under our lock: another instance died in the middle of a post.
     if (onDisk == layout.recordCount && !(h[kTransactionByte] != 0 && useMdx))
         return;
+    // Another writer changed the table: read it again once it is done (the dBase component's
+    // index may already hold a record its header does not count yet).
     const std::uint32_t keep = state == TableState::Browse ? currentRecno() : anchor;
+    // The index is walked while the component starts no post: half a change of its own would
+    // look like damage.
+    const IndexChangeGuard guard(dbf, memo);
     readLayout();
-    setUpOrder(true);
+    setUpOrder(true, true);
     invalidateView(keep);
 }
 
-void Table::Impl::writeHeaderCount() {
-    dbf.write(1, headerCountBytes(layout.recordCount, layout.headerLength, layout.recordLength));
-    layout.headerCount = layout.recordCount;
+void Table::Impl::writeHeaderCount(bool exact) {
+    PeerRecordLock header(dbf, 0);
+    // Never below what the file holds now (unless the table is being emptied): the dBase
+    // component may have appended since we last counted (it writes its count under this same
+    // lock), and a lower count would make it write its next card over its last one.
+    const std::uint32_t count =
+        exact ? layout.recordCount
+              : std::max(layout.recordCount,
+                         recordsInSize(dbf.size(), layout.headerLength, layout.recordLength));
+    dbf.write(1, headerCountBytes(count, layout.headerLength, layout.recordLength));
+    layout.headerCount = count;
     if ((layout.flags & 1) && !useMdx) {
         // An index we do not keep up to date must not be trusted by the next reader.
         layout.flags &= static_cast<std::uint8_t>(~1u);
@@ -317,10 +365,11 @@ void Table::Impl::repairTail() {
         dbf.readExact(end, &c, 1);
         cut = c != 0x1A;
     }
-    if (!cut)
-        return; // a header count behind the size is put right by our first write
-    dbf.truncate(end);
-    dbf.write(end, "\x1A");
+    if (cut) {
+        dbf.truncate(end);
+        dbf.write(end, "\x1A");
+    }
+    // The count follows the records, as the dBase component writes it at its own open.
     if (layout.headerCount != layout.recordCount) {
         dbf.write(1,
                   headerCountBytes(layout.recordCount, layout.headerLength, layout.recordLength));
@@ -332,11 +381,13 @@ void Table::Impl::markTransaction(bool inProgress) {
     const std::uint8_t v = inProgress ? 1 : 0;
     if (layout.transaction == v)
         return;
+    PeerRecordLock header(dbf, 0);
     dbf.write(kTransactionByte, std::string(1, static_cast<char>(v)));
     layout.transaction = v;
 }
 
 void Table::Impl::writeFlags() {
+    PeerRecordLock header(dbf, 0);
     dbf.write(kFlagsByte, std::string(1, static_cast<char>(layout.flags)));
 }
 

@@ -44,6 +44,9 @@ public:
     void unlock(std::uint64_t start, std::uint64_t length) override {
         real_->unlock(start, length);
     }
+    bool lockedElsewhere(std::uint64_t start, std::uint64_t length) const override {
+        return real_->lockedElsewhere(start, length);
+    }
     const unsigned char* map(std::uint64_t length, int& error) const override {
         return real_->map(length, error);
     }

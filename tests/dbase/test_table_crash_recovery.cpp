@@ -181,7 +181,7 @@ void TestTableCrashRecovery::countBehindTheRecords_data() {
 }
 
 // A count written late (another writer) or damaged: every complete card is read, and none is
-// cut. The header is put right by our first write.
+// cut. The writable open puts the header's count right.
 void TestTableCrashRecovery::countBehindTheRecords() {
     QFETCH(int, count);
     QFETCH(bool, tornTail);
@@ -200,7 +200,8 @@ void TestTableCrashRecovery::countBehindTheRecords() {
     QCOMPARE(shownNames(t), (QStringList{"Bernard", "Colin", "Dupont"}));
     QByteArray after = readAll(path);
     QCOMPARE(after.size(), end + 1);
-    QCOMPARE(after.left(end), b.left(end).replace(4, 4, after.mid(4, 4)));
+    QCOMPARE(after.mid(8, end - 8), b.mid(8, end - 8)); // date and count aside, no byte moved
+    QCOMPARE(headerCount(after), 3u);
     addCard(t, "Abel", "Patients");
     t.close();
     after = readAll(path);

@@ -14,8 +14,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QProcess>
+
 #include <algorithm>
 #include <map>
+#include <numeric>
+#include <random>
 
 using namespace vorandel;
 using namespace vorandel::testing;
@@ -233,6 +237,7 @@ private slots:
     void tdbfAppendsIntoOurIndex();
     void afterEditsTheFilesStayConsistent();
     void tdbfReadsADeepDemoTable();
+    void tdbfAndWeWriteAtTheSameTime();
 
 private:
     QString makeTable(const QTemporaryDir& dir) {
@@ -517,6 +522,65 @@ void PeersTest::tdbfReadsADeepDemoTable() {
     QVERIFY2(app.exitCode == 0, qPrintable(app.describe()));
     const RunResult check = admin({QStringLiteral("check"), dir.path()});
     QVERIFY2(check.exitCode == 0, qPrintable(check.describe()));
+}
+
+// Two instances of ours and TDbf on one table: ours stay open while the others rename, insert
+// and split the index under them. Each change starts from the index as the file has it, so the
+// index stays whole for all (TDbf walks every card, the check finds nothing).
+void PeersTest::tdbfAndWeWriteAtTheSameTime() {
+    QTemporaryDir dir;
+    const RunResult demo = admin({QStringLiteral("demo"), dir.path(), QStringLiteral("120")});
+    QVERIFY2(demo.exitCode == 0, qPrintable(demo.describe()));
+    const QString path = dir.filePath(QStringLiteral("vorandel.dbf"));
+    dbase::Table ours, other;
+    ours.open(path.toStdString());
+    other.open(path.toStdString());
+    ours.setFiltered(false);
+    other.setFiltered(false);
+    std::mt19937 rng(11);
+    const auto rename = [&](dbase::Table& t) {
+        t.moveToRow(rng() % t.visibleCount());
+        std::string key = "Renomme ";
+        for (int k = 0; k < 4; ++k)
+            key += char('A' + rng() % 26);
+        t.edit();
+        t.setValue("NOMADRESS", key);
+        t.post();
+    };
+    std::uint32_t records = 120;
+    for (int round = 0; round < 40; ++round) {
+        // TDbf's process runs while both of ours have the table open.
+        QProcess peer;
+        peer.start(tdbfPeer(), {QStringLiteral("appendmany"), path,
+                                QStringLiteral("Pair%1").arg(round), QStringLiteral("3")});
+        QVERIFY(peer.waitForFinished(20000));
+        QVERIFY2(peer.exitCode() == 0, peer.readAllStandardError().constData());
+        records += 3;
+        // Renames change no record count: each side must find the other's splits by itself.
+        for (int turn = 0; turn < 3; ++turn) {
+            dbase::Table& t = turn % 2 ? other : ours;
+            for (int k = 0; k < 8; ++k)
+                rename(t);
+        }
+        if (round % 4 == 0) {
+            other.insert();
+            other.setValue("NOMADRESS", "Nouveau " + std::to_string(round));
+            other.post();
+            ++records;
+        }
+    }
+    ours.close();
+    other.close();
+
+    const RunResult check = admin({QStringLiteral("check"), dir.path()});
+    QVERIFY2(check.exitCode == 0, qPrintable(check.describe()));
+    const RunResult walk = tdbf({QStringLiteral("walk"), path, QStringLiteral("NOMADRESS")});
+    QVERIFY2(walk.exitCode == 0, qPrintable(walk.describe()));
+    std::vector<std::uint32_t> seen = recnos(walk.out);
+    std::sort(seen.begin(), seen.end());
+    std::vector<std::uint32_t> all(records);
+    std::iota(all.begin(), all.end(), 1u);
+    QCOMPARE(describeOrder(seen), describeOrder(all));
 }
 
 QTEST_GUILESS_MAIN(PeersTest)

@@ -6,6 +6,9 @@
                        fields as len=N md5=HEX
     walk DBF TAG       recno and key of every record in tag order (deleted ones included)
     append DBF KEY     appends a record with NOMADRESS = KEY (UTF-8) and a short first memo
+    appendmany DBF PREFIX N
+                       appends N records "PREFIX 0001"... (each with that first memo) in one
+                       open table, retrying a post that finds the table locked by another program
   info, dump and walk open read-only. }
 program tdbf_peer;
 
@@ -221,9 +224,55 @@ begin
   t.Free;
 end;
 
+procedure AppendMany(const path, prefix: string; n: Integer);
+var
+  t: TDbf;
+  i, k, tries: Integer;
+  done: Boolean;
+begin
+  t := OpenTable(path, False);
+  t.IndexName := 'NOMADRESS';
+  for i := 1 to n do
+  begin
+    done := False;
+    tries := 0;
+    while not done do
+    begin
+      try
+        t.Append;
+        t.FieldByName('NOMADRESS').AsString := Utf8ToCp1252(prefix + ' ' + Format('%.4d', [i]));
+        for k := 0 to t.FieldCount - 1 do
+          if t.Fields[k].DataType = ftMemo then
+          begin
+            t.Fields[k].AsString := Utf8ToCp1252(AppendedMemo);
+            Break;
+          end;
+        t.Post;
+        done := True;
+      except
+        on e: Exception do
+        begin
+          { the other program holds the table: wait and try again }
+          if t.State in [dsInsert, dsEdit] then
+            t.Cancel;
+          Inc(tries);
+          if tries > 2000 then
+            raise;
+          Sleep(5);
+        end;
+      end;
+    end;
+  end;
+  WriteLn('appended ', n, ' records, last recno ', t.PhysicalRecNo);
+  t.Close;
+  t.Free;
+end;
+
 begin
   try
-    if (ParamCount = 2) and (ParamStr(1) = 'info') then
+    if (ParamCount = 4) and (ParamStr(1) = 'appendmany') then
+      AppendMany(ParamStr(2), ParamStr(3), StrToInt(ParamStr(4)))
+    else if (ParamCount = 2) and (ParamStr(1) = 'info') then
       Info(ParamStr(2))
     else if (ParamCount = 2) and (ParamStr(1) = 'dump') then
       Dump(ParamStr(2))
@@ -232,7 +281,7 @@ begin
     else if (ParamCount = 3) and (ParamStr(1) = 'append') then
       AppendRecord(ParamStr(2), ParamStr(3))
     else
-      Fail('usage: tdbf_peer info|dump DBF | walk DBF TAG | append DBF KEY', 2);
+      Fail('usage: tdbf_peer info|dump DBF | walk DBF TAG | append DBF KEY | appendmany DBF PREFIX N', 2);
   except
     on e: Exception do
       Fail(e.ClassName + ': ' + e.Message, 1);
