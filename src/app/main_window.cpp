@@ -223,6 +223,10 @@ void TForm3::FormCreate() {
         seams_.prompts.error(platform::errorBoxText(QString::fromUtf8(e.what())));
         return;
     }
+    // Opened read-only because a companion cannot be written: the user learns it now, not at
+    // the first refused change.
+    if (const QString note = table_.openNote(); !note.isEmpty())
+        seams_.prompts.inform(platform::errorBoxText(note));
     table_.applyFieldFilter(CardField::TYPEADRESS, utf8(categories[patientsTab]));
     table_.first();
     updateFullName();

@@ -104,6 +104,10 @@ QString CardTable::path() const {
     return QString::fromStdString(table_->path());
 }
 
+QString CardTable::openNote() const {
+    return table_->isOpen() ? QString::fromStdString(table_->openNote()) : QString();
+}
+
 QStringList CardTable::files() const {
     requireOpen();
     QStringList out{QString::fromStdString(table_->path())};

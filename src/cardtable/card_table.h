@@ -43,6 +43,8 @@ public:
     void close(); // ends a pending insert or edit first (written if changed, dropped if not)
     bool isOpen() const;
     QString path() const;
+    // Why an open table is read-only when a companion file cannot be written; empty otherwise.
+    QString openNote() const;
     // The files of the open table as found on disk (table, memo file, index), for the backup.
     QStringList files() const;
 

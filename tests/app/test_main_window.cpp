@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace vorandel;
 using platform::ScriptedPrompts;
 using testing::Card;
@@ -110,6 +112,7 @@ class MainWindowTest : public QObject {
 private slots:
     void startsOnFirstPatient();
     void startsWithoutTable();
+    void readOnlyMemoFileIsSaidAtStart();
     void tabs_data();
     void tabs();
     void doctorsTabKeepsPosition();
@@ -152,6 +155,26 @@ void MainWindowTest::startsOnFirstPatient() {
     QCOMPARE(h.window->statusMessage(), QString());
     QCOMPARE(h.window->windowTitle(), QString("VORANDEL ( Version 2.0 )"));
     QVERIFY(h.prompts.texts().isEmpty());
+}
+
+void MainWindowTest::readOnlyMemoFileIsSaidAtStart() {
+    if (geteuid() == 0)
+        QSKIP("permissions do not hold for root");
+    QTemporaryDir dir;
+    testing::makeCardTable(dir.path(), practice());
+    QVERIFY(QFile::setPermissions(dir.filePath("vorandel.dbt"), QFile::ReadOwner));
+    testing::Fixture f;
+    for (const char* ext : {"dbf", "dbt", "mdx"})
+        QVERIFY(QFile::copy(dir.filePath(QString("vorandel.") + ext),
+                            f.dir.filePath(QString("vorandel.") + ext)));
+    TForm3 window(f.table, f.seams);
+    window.FormCreate();
+    const QStringList notes = f.prompts.texts(ScriptedPrompts::Kind::Inform);
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes.first().contains("vorandel.dbt") && notes.first().contains("lecture seule"),
+             qPrintable(notes.first()));
+    QVERIFY(f.errors().isEmpty());
+    QCOMPARE(f.table.count(), 8); // browsing goes on
 }
 
 void MainWindowTest::startsWithoutTable() {
