@@ -31,28 +31,6 @@ namespace {
 testing::PrivateCupsd* cups = nullptr;
 QString cupsProblem;
 
-// The kept jobs in the order CUPS numbered them, once count of them are there (or what there
-// is after 30 s).
-QStringList keptJobs(int count) {
-    QElapsedTimer clock;
-    clock.start();
-    QStringList files;
-    do {
-        QDir dir(cups->jobsFolder());
-        files.clear();
-        QStringList names = dir.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
-        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-            return a.mid(4).chopped(4).toInt() < b.mid(4).chopped(4).toInt();
-        });
-        for (const QString& name : names)
-            files << dir.filePath(name);
-        if (files.size() >= count)
-            break;
-        QTest::qWait(100);
-    } while (clock.elapsed() < 30000);
-    return files;
-}
-
 int visibleWindows() {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -103,10 +81,10 @@ void ReferenceCupsPrintingTest::printsOnTheDefaultQueue() {
     Windows w;
     w.f.prompts.answer(true);
     w.departements.Button3Click();
-    QCOMPARE(keptJobs(1).size(), 1);
+    QCOMPARE(cups->keptJobs(1).size(), 1);
     w.f.prompts.answer(true);
     w.villes->Button3Click();
-    const QStringList jobs = keptJobs(2);
+    const QStringList jobs = cups->keptJobs(2);
     QCOMPARE(jobs.size(), 2);
     QCOMPARE(visibleWindows(), 0); // no dialog, no preview
     QCOMPARE(w.f.prompts.texts().size(), 2);
@@ -135,14 +113,14 @@ void ReferenceCupsPrintingTest::printsOnTheDefaultQueue() {
 
 void ReferenceCupsPrintingTest::noQueuePrintsNothing() {
     QVERIFY(cups->removeQueue(QStringLiteral("Vorandel")));
-    const int before = int(keptJobs(0).size());
+    const int before = int(cups->keptJobs(0).size());
     Windows w;
     w.f.prompts.answer(true);
     w.departements.Button3Click();
     w.f.prompts.answer(true);
     w.villes->Button3Click();
     QTest::qWait(1500);
-    QCOMPARE(int(keptJobs(0).size()), before);
+    QCOMPARE(int(cups->keptJobs(0).size()), before);
     QCOMPARE(w.f.prompts.texts().size(), 2); // the two questions, nothing after them
     QCOMPARE(visibleWindows(), 0);
     QCOMPARE(w.departements.ReportRow, 1);

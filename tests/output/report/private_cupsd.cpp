@@ -1,4 +1,7 @@
 #include "private_cupsd.h"
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +113,27 @@ bool PrivateCupsd::addDefaultQueue(const QString& name) {
 
 bool PrivateCupsd::removeQueue(const QString& name) {
     return run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
+}
+
+QStringList PrivateCupsd::keptJobs(int count) const {
+    QElapsedTimer clock;
+    clock.start();
+    QStringList files;
+    do {
+        QDir dir(jobsFolder());
+        files.clear();
+        // job-<id>.pdf, in the order of the ids CUPS gave.
+        QStringList names = dir.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.mid(4).chopped(4).toInt() < b.mid(4).chopped(4).toInt();
+        });
+        for (const QString& name : names)
+            files << dir.filePath(name);
+        if (files.size() >= count)
+            break;
+        QTest::qWait(100);
+    } while (clock.elapsed() < 30000);
+    return files;
 }
 
 } // namespace testing

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testing {
@@ -22,6 +23,9 @@ public:
     QString socket() const { return dir_.filePath(QStringLiteral("cups.sock")); }
     QString serverRoot() const { return dir_.filePath(QStringLiteral("root")); }
     QString jobsFolder() const { return dir_.filePath(QStringLiteral("jobs")); }
+    // The PDFs our backend kept, in the order CUPS numbered the jobs, once count of them are
+    // there (or what there is after 30 s).
+    QStringList keptJobs(int count) const;
 
     // lpadmin / lpstat against this scheduler; the command's output, or an error text.
     bool run(const QString& program, const QStringList& arguments, QString* output = nullptr);

@@ -37,29 +37,6 @@ bool near(double a, double b) {
     return qAbs(a - b) < 0.3;
 }
 
-// The kept jobs, in the order they were printed, once count of them are there (or what there is
-// after 30 s).
-QStringList keptJobs(int count) {
-    QElapsedTimer clock;
-    clock.start();
-    QStringList files;
-    do {
-        QDir dir(cups->jobsFolder());
-        files.clear();
-        // job-<id>.pdf, in the order of the ids CUPS gave.
-        QStringList names = dir.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
-        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-            return a.mid(4).chopped(4).toInt() < b.mid(4).chopped(4).toInt();
-        });
-        for (const QString& name : names)
-            files << dir.filePath(name);
-        if (files.size() >= count)
-            break;
-        QTest::qWait(100);
-    } while (clock.elapsed() < 30000);
-    return files;
-}
-
 struct Window {
     Window() : printer(nullptr), reports(f.table, f.prompts, printer) {
         QList<Card> cards;
@@ -106,9 +83,9 @@ void CupsPrintingTest::printsOnTheDefaultQueue() {
     QVERIFY(cups->addDefaultQueue(QStringLiteral("Vorandel")));
     Window w;
     w.button(printButton); // the card report of NOM01
-    QCOMPARE(keptJobs(1).size(), 1);
+    QCOMPARE(cups->keptJobs(1).size(), 1);
     w.button(previewButton); // the list report, straight to the printer
-    const QStringList jobs = keptJobs(2);
+    const QStringList jobs = cups->keptJobs(2);
     QCOMPARE(jobs.size(), 2);
     QVERIFY(w.f.prompts.shown().isEmpty());
     QCOMPARE(w.visibleWindows(), 0);
@@ -145,12 +122,12 @@ void CupsPrintingTest::printsOnTheDefaultQueue() {
 
 void CupsPrintingTest::noQueuePrintsNothing() {
     QVERIFY(cups->removeQueue(QStringLiteral("Vorandel")));
-    const int before = int(keptJobs(0).size());
+    const int before = int(cups->keptJobs(0).size());
     Window w;
     w.button(printButton);
     w.button(previewButton);
     QTest::qWait(1500);
-    QCOMPARE(int(keptJobs(0).size()), before);
+    QCOMPARE(int(cups->keptJobs(0).size()), before);
     QVERIFY(w.f.prompts.shown().isEmpty());
     QCOMPARE(w.visibleWindows(), 0);
 }
