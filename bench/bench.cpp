@@ -189,9 +189,23 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
     });
     rows.push_back({n, "open (with its index)", open, "", 0, "", {}});
 
+    // What the user waits for before the first list: the open, then the Patients filter.
+    bench::settleTableFiles(dbf);
+    const double openToList = medianOf(runs, [&] {
+        dbase::Table t;
+        const auto t0 = Clock::now();
+        t.open(dbf);
+        filterOn(t, "Patients");
+        const double ms = msSince(t0);
+        t.close();
+        return ms;
+    });
+    rows.push_back(
+        {n, "open + first Patients list", openToList, "(a)", floorA, "<= 3x (a)", within(3.0)});
+
     bench::settleTableFiles(dbf);
 
-    std::vector<double> firsts, switches, walks, counts;
+    std::vector<double> firsts, switches, walks, blockWalks, counts;
     for (int r = 0; r < runs; ++r) {
         dbase::Table t;
         t.open(dbf);
@@ -213,6 +227,20 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
             for (int c : cols)
                 bytes += t.valueAt(row, c).size();
         walks.push_back(msSince(t0));
+        // The exports' way: blocks of rows, Windows-1252 bytes into one buffer.
+        t0 = Clock::now();
+        std::string cells;
+        std::vector<std::size_t> ends;
+        std::size_t blockBytes = 0;
+        for (std::size_t row = 0; row < visible; row += 256) {
+            cells.clear();
+            ends.clear();
+            t.appendCellsCp1252(row, std::min<std::size_t>(256, visible - row), cols, cells, ends);
+            blockBytes += cells.size();
+        }
+        blockWalks.push_back(msSince(t0));
+        if (blockBytes == 0)
+            std::cerr << "warning: no cells\n";
         t0 = Clock::now();
         std::size_t count = 0;
         for (t.first(); !t.eof(); t.next())
@@ -229,6 +257,8 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
                     ">= 10x faster than (a)", within(0.1)});
     rows.push_back({n, "walk Patients, 5 grid columns (valueAt)", median(walks), "(b)", floorB,
                     "<= 2x (b)", within(2.0)});
+    rows.push_back({n, "walk Patients, 5 grid columns (blocks of cells)", median(blockWalks), "(b)",
+                    floorB, "<= 1.5x (b)", within(1.5)});
     rows.push_back(
         {n, "count Patients list (first/next/eof)", median(counts), "(a)", floorA, "", {}});
 

@@ -24,12 +24,27 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
 using namespace vorandel;
 
 namespace {
+
+// The cells of the list as the writers read them: 256 rows a call, Windows-1252 bytes.
+std::size_t walkBlocks(const vorandel::CardTable& table, int rows, const std::vector<int>& fields) {
+    std::string cells;
+    std::vector<std::size_t> ends;
+    std::size_t bytes = 0;
+    for (int r = 0; r < rows; r += 256) {
+        cells.clear();
+        ends.clear();
+        table.appendCellsCp1252(r, std::min(256, rows - r), fields, cells, ends);
+        bytes += cells.size();
+    }
+    return bytes;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -106,20 +121,14 @@ void benchSize(std::uint64_t cards, int runs, const QString& dir) {
         gridFields.push_back(table.columnIndex(c.field));
     const int rows = table.count();
     const double walkGrid = timed(runs, dbfPath, [&] {
-        std::size_t bytes = 0;
-        for (int r = 0; r < rows; ++r)
-            for (int f : gridFields)
-                bytes += table.rawValueAt(r, f).size();
-        volatile std::size_t keep = bytes;
+        volatile std::size_t keep = walkBlocks(table, rows, gridFields);
         (void)keep;
     });
     const int fields = table.columnCount();
     const double walkAll = timed(runs, dbfPath, [&] {
-        std::size_t bytes = 0;
-        for (int r = 0; r < rows; ++r)
-            for (int f = 0; f < fields; ++f)
-                bytes += table.rawValueAt(r, f).size();
-        volatile std::size_t keep = bytes;
+        std::vector<int> all(static_cast<std::size_t>(fields));
+        std::iota(all.begin(), all.end(), 0);
+        volatile std::size_t keep = walkBlocks(table, rows, all);
         (void)keep;
     });
 
@@ -130,10 +139,10 @@ void benchSize(std::uint64_t cards, int runs, const QString& dir) {
                 static_cast<unsigned long long>(cards), rows, floorRows, runs);
     line("floor (b): grid text into memory", floorB, 0, nullptr, 0);
     line(".txt save (SaveGridToFile)", txtMs, floorB, "<= 1.5x (b)", 1.5);
-    line("  engine share: 5 cells a row through rawValueAt", walkGrid, floorB, nullptr, 0);
+    line("  engine share: 5 cells a row, blocks of cells", walkGrid, floorB, nullptr, 0);
     line("floor html: the page to a file (synced)", floorHtml, 0, nullptr, 0);
     line("HTML page (WriteHtml, 25 fields)", htmlMs, floorHtml, "<= 3x html", 3.0);
-    line("  engine share: 25 cells a row through rawValueAt", walkAll, floorHtml, nullptr, 0);
+    line("  engine share: 25 cells a row, blocks of cells", walkAll, floorHtml, nullptr, 0);
     const long long txtBytes = fileSize(txt), htmlBytes = fileSize(html.Filename);
     std::printf("  bytes: .txt %lld (floor %zu)%s, HTML %lld (floor %zu)%s\n", txtBytes,
                 gridText.size(), txtBytes == (long long)gridText.size() ? "" : " DIFFER", htmlBytes,

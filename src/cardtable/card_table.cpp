@@ -315,6 +315,14 @@ std::string CardTable::rawValueAt(int row, int c) const {
     return table_->valueAt(std::size_t(row), c);
 }
 
+void CardTable::appendCellsCp1252(int firstRow, int rows, const std::vector<int>& columns,
+                                  std::string& out, std::vector<std::size_t>& ends) const {
+    requireOpen();
+    if (firstRow < 0 || rows < 0)
+        throw Error("Ligne " + std::to_string(std::min(firstRow, rows)) + " hors de la liste");
+    table_->appendCellsCp1252(std::size_t(firstRow), std::size_t(rows), columns, out, ends);
+}
+
 void CardTable::run(const std::function<void()>& operation, unsigned changes) {
     requireOpen();
     const State old = state();

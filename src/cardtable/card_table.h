@@ -104,6 +104,11 @@ public:
     bool isBinaryColumn(int column) const;
     // The cell as the engine holds it: UTF-8 text, or the bytes of a binary field.
     std::string rawValueAt(int row, int column) const;
+    // The cells of rows [firstRow, firstRow + rows) in these columns, row after row, appended
+    // to out as Windows-1252 bytes (binary fields as their bytes); the end of each cell in out
+    // pushed onto ends. For long walks: the table file is checked once per call.
+    void appendCellsCp1252(int firstRow, int rows, const std::vector<int>& columns,
+                           std::string& out, std::vector<std::size_t>& ends) const;
 
     // While a Batch lives, no signal is sent; when the last one ends, listeners are told once
     // about what changed (list, current card). Long walks (exports, counts, reports) use it.

@@ -134,4 +134,36 @@ std::string firstUnencodable(CodePage cp, std::string_view utf8) {
     return {};
 }
 
+namespace {
+
+struct ToCp1252 {
+    unsigned char bytes[256];
+    explicit ToCp1252(CodePage cp) {
+        for (int b = 0; b < 256; ++b) {
+            const int to = byteOf(CodePage::Cp1252, tableOf(cp)[b]);
+            bytes[b] = static_cast<unsigned char>(to < 0 ? '?' : to);
+        }
+    }
+};
+
+} // namespace
+
+const unsigned char* toCp1252Table(CodePage cp) {
+    static const ToCp1252 cp1252(CodePage::Cp1252), cp850(CodePage::Cp850);
+    return cp == CodePage::Cp850 ? cp850.bytes : cp1252.bytes;
+}
+
+void appendAsCp1252(CodePage cp, std::string_view bytes, std::string& out) {
+    if (cp == CodePage::Cp1252) {
+        out.append(bytes);
+        return;
+    }
+    const unsigned char* t = toCp1252Table(cp);
+    const std::size_t from = out.size();
+    out.resize(from + bytes.size());
+    char* p = out.data() + from;
+    for (const char c : bytes)
+        *p++ = static_cast<char>(t[static_cast<unsigned char>(c)]);
+}
+
 } // namespace vorandel::dbase

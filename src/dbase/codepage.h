@@ -36,6 +36,12 @@ inline std::optional<std::string> encodeCp1252(std::string_view s) {
     return encode(CodePage::Cp1252, s);
 }
 
+// Byte b of the code page as a Windows-1252 byte: the same character, or '?' when Windows-1252
+// has none. For Windows-1252 itself every byte stays as it is.
+const unsigned char* toCp1252Table(CodePage cp);
+// Appends bytes of the code page as Windows-1252 bytes (through toCp1252Table).
+void appendAsCp1252(CodePage cp, std::string_view bytes, std::string& out);
+
 // The first character of utf8 the code page cannot hold (as UTF-8), or empty when all can.
 std::string firstUnencodable(CodePage cp, std::string_view utf8);
 

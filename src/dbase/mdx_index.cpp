@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <utility>
 
 namespace vorandel::dbase {
 
@@ -81,6 +82,10 @@ void MdxIndex::Impl::readRaw(std::uint32_t page, RawNode& out) const {
     if (!isNodePage(page))
         fail("numéro de page " + std::to_string(page) + " invalide");
     readAt(std::uint64_t(page) * kPageSize, out.buf, kNodeSize);
+    parseRaw(page, out);
+}
+
+void MdxIndex::Impl::parseRaw(std::uint32_t page, RawNode& out) const {
     const std::uint32_t n = get32(out.buf);
     if (n > std::uint32_t(geo.maxKeys))
         fail("nœud " + std::to_string(page) + " : " + std::to_string(n) + " clés");
@@ -171,6 +176,7 @@ void MdxIndex::Impl::reload() {
         fail("numéro du prochain bloc libre invalide (" + std::to_string(get32(h + 32)) + ")");
     nextFree = static_cast<std::uint32_t>(next);
     countStale = true;
+    openOrder.clear();
 }
 
 std::size_t MdxIndex::Impl::entryCount() const {
@@ -228,6 +234,36 @@ struct Span {
     std::string first, last;
 };
 
+// Reads the nodes of one tree level for the walk of open(). Each level is written left to
+// right in one run by a build, so a run of nodes that follow each other in the file is read in
+// growing blocks (one call for hundreds of nodes); a jump elsewhere falls back to small reads.
+class LevelReader {
+public:
+    void read(const MdxIndex::Impl& d, std::uint32_t page, RawNode& out) {
+        if (!d.isNodePage(page))
+            d.fail("numéro de page " + std::to_string(page) + " invalide");
+        const std::uint64_t at = std::uint64_t(page) * kPageSize;
+        if (at < start_ || at + kNodeSize > start_ + size_) {
+            want_ = at == start_ + size_ ? std::min(want_ * 2, kMaxBlock) : kMinBlock;
+            buf_.resize(want_);
+            size_ = d.file.readSome(at, buf_.data(), want_);
+            start_ = at;
+            if (size_ < kNodeSize)
+                d.fail("fichier tronqué");
+        }
+        std::memcpy(out.buf, buf_.data() + (at - start_), kNodeSize);
+        d.parseRaw(page, out);
+    }
+
+private:
+    static constexpr std::size_t kMinBlock = 4 * kNodeSize;
+    static constexpr std::size_t kMaxBlock = 1024 * kNodeSize;
+    std::vector<unsigned char> buf_;
+    std::uint64_t start_ = 0;
+    std::size_t size_ = 0;
+    std::size_t want_ = kMinBlock;
+};
+
 struct Validator {
     const MdxIndex::Impl& d;
     std::uint32_t filePages;
@@ -237,6 +273,8 @@ struct Validator {
     std::string lastKey;
     bool haveLast = false;
     std::uint32_t maxPage = 0;
+    std::vector<std::uint32_t> order; // the leaves' record numbers, in key order
+    std::vector<LevelReader> levels = std::vector<LevelReader>(kMaxDepth);
 
     Span visit(std::uint32_t page, int level) {
         if (level >= kMaxDepth)
@@ -249,7 +287,7 @@ struct Validator {
         seen[page] = seen[page + 1] = true;
         maxPage = std::max(maxPage, page);
         RawNode raw;
-        d.readRaw(page, raw);
+        levels[std::size_t(level)].read(d, page, raw);
         Span span;
         if (raw.leaf) {
             if (leafDepth < 0)
@@ -263,6 +301,7 @@ struct Validator {
                 const std::string_view prev = i > 0 ? raw.key(i - 1) : std::string_view(lastKey);
                 if ((i > 0 || haveLast) && d.coll.compare(prev, raw.key(i)) > 0)
                     d.fail("clés hors de l'ordre de tri (page " + std::to_string(page) + ")");
+                order.push_back(raw.pointer(i));
             }
             count += std::size_t(n);
             if (n > 0) {
@@ -375,11 +414,12 @@ void MdxIndex::open(File file, std::uint8_t expectedLdid, const std::string& tag
     d->root = get32(t);
 
     // Walk the whole tree once: structure, order and size are known before any change.
-    Validator v{*d, filePages, std::vector<bool>(filePages + 2, false), -1, 0, {}, false, 0};
+    Validator v{*d, filePages, std::vector<bool>(filePages + 2, false), -1, 0, {}, false, 0, {}};
     d->depth = kMaxDepth;
     v.visit(d->root, 0);
     d->depth = v.leafDepth + 1;
     d->count = v.count;
+    d->openOrder = std::move(v.order);
     std::uint64_t nextFree = std::max({get32(h + 32), filePages, v.maxPage + kPagesPerNode});
     nextFree += nextFree % 2; // keep nodes on even pages, as every writer does
     // Near 2^32 the next allocation would wrap to page 0, over the file header.
@@ -424,6 +464,12 @@ static const MdxIndex::Impl& need(const std::unique_ptr<MdxIndex::Impl>& d) {
     if (!d)
         throw Error("Le fichier d'index n'est pas ouvert");
     return *d;
+}
+
+std::vector<std::uint32_t> MdxIndex::takeOpenWalk() {
+    if (!d_)
+        return {};
+    return std::exchange(d_->openOrder, {});
 }
 
 std::vector<std::uint32_t> MdxIndex::walk() const {

@@ -81,6 +81,9 @@ public:
     // Record numbers (or entries) in key order, deleted records included. These and the checks
     // read the file again and throw vorandel::Error on a read error or a damaged node.
     std::vector<std::uint32_t> walk() const;
+    // What walk() gives, as open() met it while validating, without reading the file again;
+    // empty once taken, or after a change.
+    std::vector<std::uint32_t> takeOpenWalk();
     std::vector<Entry> entries() const;
 
     // Cheap check for open time: every record 1..recordCount appears exactly once and keys are

@@ -111,8 +111,9 @@ struct MdxIndex::Impl {
     std::uint32_t root = 0;
     std::uint32_t nextFree = 0; // first page never used yet
     mutable std::size_t count = 0;
-    mutable bool countStale = false; // another writer may have changed the tree since
-    int depth = 1;                   // levels, leaves included
+    mutable bool countStale = false;      // another writer may have changed the tree since
+    std::vector<std::uint32_t> openOrder; // the leaves' record numbers met by open()
+    int depth = 1;                        // levels, leaves included
     unsigned char storedDate[3] = {0, 0, 0};
 
     [[noreturn]] void fail(const std::string& why) const;
@@ -122,6 +123,8 @@ struct MdxIndex::Impl {
 
     mdx::Node read(std::uint32_t page) const;
     void readRaw(std::uint32_t page, mdx::RawNode& out) const;
+    // The node's count and kind from out.buf, already filled (checked against the geometry).
+    void parseRaw(std::uint32_t page, mdx::RawNode& out) const;
     void write(const mdx::Node& node) const;
     void encode(const mdx::Node& node, unsigned char* out) const;
     void decode(std::uint32_t page, const unsigned char* in, mdx::Node& node) const;

@@ -421,6 +421,7 @@ void MdxIndex::clear() {
     d.depth = 1;
     d.count = 0;
     d.countStale = false;
+    d.openOrder.clear();
     d.nextFree = kFirstNodePage + kPagesPerNode;
     todayYmd(d.storedDate);
     d.writeCounters();

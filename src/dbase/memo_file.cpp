@@ -168,6 +168,38 @@ std::string MemoFile::read(std::uint32_t block) const {
     return data;
 }
 
+void MemoFile::appendTo(std::uint32_t block, std::uint64_t& knownSize, std::string& out) const {
+    if (block == 0)
+        return;
+    if (knownSize == 0)
+        knownSize = file_.size();
+    const std::uint64_t at = static_cast<std::uint64_t>(block) * blockSize_;
+    if (kind_ == MemoKind::DBase4 && at + 8 <= knownSize) {
+        unsigned char first[512];
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(sizeof first, knownSize - at));
+        const std::size_t got = file_.readSome(at, first, want);
+        if (got >= 8 && std::memcmp(first, kSignature, 4) == 0) {
+            const std::uint32_t length = get32(first + 4);
+            if (length >= 8 && at + length <= knownSize) {
+                const std::size_t data = length - 8;
+                const std::size_t have = std::min(data, got - 8);
+                const std::size_t from = out.size();
+                out.append(reinterpret_cast<const char*>(first) + 8, have);
+                if (have < data) {
+                    out.resize(from + data);
+                    file_.readExact(at + 8 + have, out.data() + from + have, data - have);
+                }
+                return;
+            }
+        }
+    }
+    // The size may have grown since it was asked, or the block is of another kind: the
+    // ordinary read asks again and says what is wrong, if anything.
+    knownSize = 0;
+    out.append(read(block));
+}
+
 std::uint32_t MemoFile::appendBlock() const {
     // At the end of the file, whatever next-free says: below the end it would overwrite other
     // memos, past it (a damaged header) it would leave a huge hole.

@@ -28,6 +28,10 @@ public:
     // The bytes of the memo starting at block; empty for block 0. Throws naming the file when
     // the block lies past the end or its length does not fit in the file.
     std::string read(std::uint32_t block) const;
+    // The same bytes appended to out, for reading many memos in a row: the file's size is
+    // asked once (knownSize, 0 until asked) and a short memo comes with one read. Anything
+    // unusual (a block past that size, dBase III text) goes through read().
+    void appendTo(std::uint32_t block, std::uint64_t& knownSize, std::string& out) const;
 
     // Stores data and returns its block (0 for empty data). Rewrites in place from oldBlock when
     // the new value fits the blocks the old one used, else appends and moves next-free on.

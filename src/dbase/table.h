@@ -119,6 +119,15 @@ public:
     // A field of the visible row without moving the current record (grids, exports).
     std::string valueAt(std::size_t row, int field) const;
 
+    // Bulk reading for the grids and the exports: the given fields of the visible rows
+    // [firstRow, firstRow + rows), row after row, appended to out as Windows-1252 bytes (the
+    // text valueAt gives, in Windows-1252, '?' for a character it lacks; binary and general
+    // fields as their bytes), and the end offset in out of each cell pushed onto ends. The
+    // file is checked once for the whole block (cut short by another program: the error
+    // valueAt gives), and the memo file's size asked once.
+    void appendCellsCp1252(std::size_t firstRow, std::size_t rows, const std::vector<int>& fields,
+                           std::string& out, std::vector<std::size_t>& ends) const;
+
     // True when the text can be stored in a character field of this table (code page check).
     bool canEncode(std::string_view utf8) const;
 

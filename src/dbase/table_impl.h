@@ -184,6 +184,10 @@ struct Table::Impl {
     // --- table_values.cpp
     std::string decodeField(const unsigned char* rec, int field, bool pending) const;
     std::string readMemo(std::string_view pointer) const;
+    // The field's bytes as valueAt reads them (code page, memo text, binary bytes), converted
+    // to Windows-1252 except binary fields; memoSize as for MemoFile::appendTo.
+    void appendCp1252(const unsigned char* rec, int field, bool pending, std::uint64_t& memoSize,
+                      std::string& out) const;
     void storeValue(int field, std::string_view bytes, bool raw);
 
     // --- table_edit.cpp

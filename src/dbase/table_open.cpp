@@ -198,7 +198,7 @@ void Table::Impl::setUpOrder(bool allowRebuild, bool laterRecords) {
             break;
         try {
             mdx.open(mdxPath, layout.languageDriver, tag, defs[keyField].length, !dbf.writable());
-            order = mdx.walk();
+            order = mdx.takeOpenWalk();
             sound = takeOrder(laterRecords);
             if (sound && layout.transaction)
                 sound = mdx.fullCheck(layout.recordCount,
@@ -219,7 +219,7 @@ void Table::Impl::setUpOrder(bool allowRebuild, bool laterRecords) {
         }
         try {
             rebuildIndex();
-            order = mdx.walk();
+            order = mdx.takeOpenWalk();
             if (!takeOrder(false))
                 throw Error("index reconstruit incohérent");
         } catch (const Error&) {

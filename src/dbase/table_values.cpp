@@ -2,6 +2,8 @@
 
 #include "table_impl.h"
 
+#include <algorithm>
+
 namespace vorandel::dbase {
 
 namespace {
@@ -40,6 +42,38 @@ std::string Table::Impl::decodeField(const unsigned char* rec, int field, bool p
     }
     default:
         return decode(cp, trimLeading(trimTrailing(raw)));
+    }
+}
+
+void Table::Impl::appendCp1252(const unsigned char* rec, int field, bool pending,
+                               std::uint64_t& memoSize, std::string& out) const {
+    const FieldDef& def = defs[static_cast<std::size_t>(field)];
+    const std::string_view raw = fieldBytes(rec, field);
+    switch (def.type) {
+    case FieldType::Character:
+        appendAsCp1252(cp, trimTrailing(raw), out);
+        return;
+    case FieldType::Memo:
+    case FieldType::Binary:
+    case FieldType::General: {
+        const std::size_t from = out.size();
+        if (pending && pendingMemo[static_cast<std::size_t>(field)]) {
+            out.append(*pendingMemo[static_cast<std::size_t>(field)]);
+        } else {
+            const std::optional<std::uint32_t> block = parseMemoPointer(raw);
+            if (block && *block != 0 && memo.isOpen())
+                memo.appendTo(*block, memoSize, out);
+        }
+        if (def.type == FieldType::Memo && cp != CodePage::Cp1252) {
+            const std::string bytes = out.substr(from);
+            out.resize(from);
+            appendAsCp1252(cp, bytes, out);
+        }
+        return;
+    }
+    default:
+        appendAsCp1252(cp, trimLeading(trimTrailing(raw)), out);
+        return;
     }
 }
 
@@ -145,6 +179,39 @@ std::string Table::valueAt(std::size_t row, int field) const {
         return d->decodeField(reinterpret_cast<const unsigned char*>(d->buffer.data()), field,
                               true);
     return d->decodeField(d->checkedRecord(r), field, false);
+}
+
+void Table::appendCellsCp1252(std::size_t firstRow, std::size_t rows,
+                              const std::vector<int>& fields, std::string& out,
+                              std::vector<std::size_t>& ends) const {
+    d->requireOpen();
+    for (const int field : fields)
+        if (field < 0 || static_cast<std::size_t>(field) >= d->defs.size())
+            throw Error("Numéro de champ incorrect : " + std::to_string(field));
+    d->ensureView();
+    if (rows == 0)
+        return;
+    if (firstRow >= d->visible.size() || rows > d->visible.size() - firstRow) {
+        const std::size_t bad = std::max(firstRow, d->visible.size());
+        throw Error("Ligne " + std::to_string(bad) + " hors de la liste (" +
+                    std::to_string(d->visible.size()) + " fiches)");
+    }
+    const std::uint32_t* recnos = d->visible.data() + firstRow;
+    // One look at the file's size for the block: its last record is in the file, so are the
+    // others.
+    d->checkedRecord(*std::max_element(recnos, recnos + rows));
+    std::uint64_t memoSize = 0;
+    const bool editing = d->state == TableState::Edit;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::uint32_t r = recnos[i];
+        const bool pending = editing && r == d->editRecno;
+        const unsigned char* rec =
+            pending ? reinterpret_cast<const unsigned char*>(d->buffer.data()) : d->record(r);
+        for (const int field : fields) {
+            d->appendCp1252(rec, field, pending, memoSize, out);
+            ends.push_back(out.size());
+        }
+    }
 }
 
 } // namespace vorandel::dbase

@@ -36,6 +36,13 @@ void CardTableGridData::appendCell(int row, int field, std::string& out) const {
         appendCp1252(out, value);
 }
 
+void CardTableGridData::appendCells(int firstRow, int rows, const std::vector<int>& fields,
+                                    std::string& out, std::vector<std::size_t>& ends) const {
+    // The engine's own bytes, converted once: no UTF-8 in between, one check of the table
+    // file for the block.
+    table_.appendCellsCp1252(firstRow, rows, fields, out, ends);
+}
+
 void CardTableGridData::moveToRow(int row) {
     table_.moveToRow(row);
 }

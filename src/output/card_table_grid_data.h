@@ -22,6 +22,8 @@ public:
     int fieldIndex(const QString& name) const override;
     int rowCount() const override;
     void appendCell(int row, int field, std::string& out) const override;
+    void appendCells(int firstRow, int rows, const std::vector<int>& fields, std::string& out,
+                     std::vector<std::size_t>& ends) const override;
     void moveToRow(int row) override;
 
 private:

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 namespace vorandel::output {
 
@@ -22,6 +23,16 @@ public:
     // Appends the cell's text as Windows-1252 bytes: text as the data set returns it (trailing
     // blanks of character fields removed), binary fields as their bytes.
     virtual void appendCell(int row, int field, std::string& out) const = 0;
+    // The same for the fields of rows [firstRow, firstRow + rows), row after row, the end of
+    // each cell in out pushed onto ends. A data set that can read a block at once does so.
+    virtual void appendCells(int firstRow, int rows, const std::vector<int>& fields,
+                             std::string& out, std::vector<std::size_t>& ends) const {
+        for (int row = firstRow; row < firstRow + rows; ++row)
+            for (const int field : fields) {
+                appendCell(row, field, out);
+                ends.push_back(out.size());
+            }
+    }
     virtual void moveToRow(int row) = 0; // makes the row the current one
 };
 

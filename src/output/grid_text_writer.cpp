@@ -6,6 +6,7 @@
 #include "output/whole_file_writer.h"
 #include "platform/clipboard.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -66,32 +67,49 @@ void blankSeparators(std::string& text, std::size_t from) {
 
 template <typename Flush>
 void GridTextWriter::collect(GridDataSet& data, std::string& text, Flush&& flush) const {
-    std::vector<int> fields;
+    std::vector<int> fields; // per column; -1 for a column without a field
+    std::vector<int> read;   // the fields read, in column order
     fields.reserve(std::size_t(columns_.size()));
     for (qsizetype c = 0; c < columns_.size(); ++c) {
         if (c > 0)
             text.push_back('\t');
         appendCp1252(text, columns_[c].title);
         fields.push_back(data.fieldIndex(columns_[c].field));
+        if (fields.back() >= 0)
+            read.push_back(fields.back());
     }
     text.append("\r\n");
 
     const int rows = data.rowCount();
     EventPump pump;
-    for (int row = 0; row < rows; ++row) {
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-            if (c > 0)
-                text.push_back('\t');
-            if (fields[c] >= 0) {
-                const std::size_t from = text.size();
-                data.appendCell(row, fields[c], text);
-                blankSeparators(text, from);
+    // Rows are read a block at a time: one call into the data set for many cells.
+    constexpr int kBlockRows = 256;
+    std::string cells;
+    std::vector<std::size_t> ends;
+    for (int first = 0; first < rows; first += kBlockRows) {
+        const int count = std::min(kBlockRows, rows - first);
+        cells.clear();
+        ends.clear();
+        if (!read.empty())
+            data.appendCells(first, count, read, cells, ends);
+        if (ends.size() != std::size_t(count) * read.size())
+            throw std::runtime_error("cells missing from the block");
+        blankSeparators(cells, 0);
+        std::size_t cell = 0, at = 0;
+        for (int row = first; row < first + count; ++row) {
+            for (std::size_t c = 0; c < fields.size(); ++c) {
+                if (c > 0)
+                    text.push_back('\t');
+                if (fields[c] >= 0) {
+                    text.append(cells, at, ends[cell] - at);
+                    at = ends[cell++];
+                }
             }
+            text.append("\r\n");
+            flush();
+            if (pump.row())
+                requireUnchanged(data, rows);
         }
-        text.append("\r\n");
-        flush();
-        if (pump.row())
-            requireUnchanged(data, rows);
     }
 }
 

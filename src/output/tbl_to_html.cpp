@@ -8,8 +8,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <array>
+#include <numeric>
 #include <string_view>
+#include <vector>
 
 namespace vorandel::output {
 
@@ -114,25 +117,40 @@ void TTblToHtml::WriteHtml() {
                                   "\" face=\"" + escapedCp1252(FontTableau.family()) + "\">";
     const int fields = data.fieldCount();
     const int rows = data.rowCount();
-    std::string cell;
+    std::vector<int> all(std::size_t(std::max(fields, 0)));
+    std::iota(all.begin(), all.end(), 0);
+    // Rows are read a block at a time: one call into the data set for many cells.
+    constexpr int kBlockRows = 256;
+    std::string cells;
+    std::vector<std::size_t> ends;
     EventPump pump;
-    for (int row = 0; row < rows; ++row) {
-        out.append("<tr>\r\n");
-        for (int field = 0; field < fields; ++field) {
-            out.append(cellStart);
-            cell.clear();
-            data.appendCell(row, field, cell);
-            if (cell.empty())
-                out.append("&nbsp;");
-            else
-                appendEscaped(out, cell);
-            out.append("</font></td>\r\n");
+    for (int first = 0; first < rows; first += kBlockRows) {
+        const int count = std::min(kBlockRows, rows - first);
+        cells.clear();
+        ends.clear();
+        if (fields > 0)
+            data.appendCells(first, count, all, cells, ends);
+        if (ends.size() != std::size_t(count) * all.size())
+            raiseIo(WriteFailure::Other);
+        std::size_t cell = 0, at = 0;
+        for (int row = first; row < first + count; ++row) {
+            out.append("<tr>\r\n");
+            for (int field = 0; field < fields; ++field) {
+                out.append(cellStart);
+                const std::string_view value(cells.data() + at, ends[cell] - at);
+                at = ends[cell++];
+                if (value.empty())
+                    out.append("&nbsp;");
+                else
+                    appendEscaped(out, value);
+                out.append("</font></td>\r\n");
+            }
+            out.append("</tr>\r\n");
+            if (!file.flushIfFull())
+                raiseIo(file.failure());
+            if (pump.row() && (!data.isActive() || data.rowCount() != rows))
+                raiseIo(WriteFailure::Other); // the list changed under the walk
         }
-        out.append("</tr>\r\n");
-        if (!file.flushIfFull())
-            raiseIo(file.failure());
-        if (pump.row() && (!data.isActive() || data.rowCount() != rows))
-            raiseIo(WriteFailure::Other); // the list changed under the walk
     }
     out.append("</table>\r\n</HTML>\r\n");
     if (!file.commit())

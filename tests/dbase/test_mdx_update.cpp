@@ -92,6 +92,9 @@ void reopen(MdxIndex& idx, const std::string& path, std::uint8_t ldid) {
     idx.close();
     QCOMPARE(inexactSeparator(QString::fromStdString(path)), QString());
     idx.open(path, ldid, "NOMADRESS", kKeyLength); // validates structure, order, separators
+    // The walk met while validating is the walk, whatever the layout the changes left.
+    QCOMPARE(idx.takeOpenWalk(), idx.walk());
+    QVERIFY(idx.takeOpenWalk().empty());
 }
 
 } // namespace
@@ -110,7 +113,36 @@ private slots:
     void insertRejectsBadInput();
     void clearEmptiesInPlace();
     void changeTdbfIndex();
+    void cutShortIndexRefused_data();
+    void cutShortIndexRefused();
 };
+
+void TestMdxUpdate::cutShortIndexRefused_data() {
+    QTest::addColumn<int>("cut"); // bytes taken off the end
+    QTest::newRow("half a node") << 512;
+    QTest::newRow("one byte") << 1;
+    QTest::newRow("many nodes") << 40 * 1024;
+}
+
+// The open reads the tree in blocks: a file that ends inside a node is still refused.
+void TestMdxUpdate::cutShortIndexRefused() {
+    QFETCH(int, cut);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("c.mdx").toStdString();
+    std::vector<MdxEntry> entries;
+    for (std::uint32_t r = 1; r <= 5000; ++r)
+        entries.push_back({"Nom " + std::to_string(100000 + r), r});
+    MdxIndex::build(path, "c", 0x58, "NOMADRESS", kKeyLength, entries);
+    {
+        MdxIndex idx;
+        idx.open(path, 0x58, "NOMADRESS", kKeyLength);
+        QCOMPARE(idx.takeOpenWalk().size(), entries.size());
+    }
+    QFile f(QString::fromStdString(path));
+    QVERIFY(f.resize(f.size() - cut));
+    MdxIndex idx;
+    QVERIFY_THROWS_EXCEPTION(vorandel::Error, idx.open(path, 0x58, "NOMADRESS", kKeyLength));
+}
 
 void TestMdxUpdate::randomChanges_data() {
     QTest::addColumn<std::uint8_t>("ldid");

@@ -172,6 +172,7 @@ void TestTableRefresh::editDoesNotUndeleteOtherWritersDelete() {
 void TestTableRefresh::cutShortByAnotherProgram_data() {
     QTest::addColumn<QString>("read"); // what the program does next
     QTest::newRow("grid cell") << "valueAt";
+    QTest::newRow("block of cells (export)") << "cells";
     QTest::newRow("current card") << "value";
     QTest::newRow("edit") << "edit";
     QTest::newRow("tab switch") << "filter";
@@ -201,7 +202,11 @@ void TestTableRefresh::cutShortByAnotherProgram() {
     try {
         if (read == "valueAt")
             (void)t.valueAt(t.visibleCount() - 1, 0);
-        else if (read == "value")
+        else if (read == "cells") {
+            std::string out;
+            std::vector<std::size_t> ends;
+            t.appendCellsCp1252(0, t.visibleCount(), {0, 1, 2}, out, ends);
+        } else if (read == "value")
             (void)t.value("NOMADRESS");
         else if (read == "edit")
             t.edit();
