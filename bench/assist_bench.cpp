@@ -154,7 +154,7 @@ void varySurnames(const QString& dbf) {
                 std::memcpy(name + n, word.data(), word.size());
         }
     }
-    dbase::Table::reindex(dbf.toStdString());
+    dbase::Table::reindex(dbf.toStdString(), vorandel::cardIndexTag);
 }
 
 void duplicateChecks(const QString& dbf, int cards, int runs, bool varied) {

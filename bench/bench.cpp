@@ -2,6 +2,7 @@
 // sets each figure against this machine's floors (floors.h), plain mmap scans of the table file.
 // Usage: vorandel-bench [--sizes 100000,1000000] [--runs N] [--dir DIR]
 
+#include "cardtable/card_schema.h"
 #include "dbase/table.h"
 #include "demo_cards.h"
 #include "floors.h"
@@ -182,7 +183,7 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
     const double open = medianOf(runs, [&] {
         dbase::Table t;
         const auto t0 = Clock::now();
-        t.open(dbf);
+        t.open(dbf, vorandel::cardIndexTag);
         const double ms = msSince(t0);
         t.close();
         return ms;
@@ -194,7 +195,7 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
     const double openToList = medianOf(runs, [&] {
         dbase::Table t;
         const auto t0 = Clock::now();
-        t.open(dbf);
+        t.open(dbf, vorandel::cardIndexTag);
         filterOn(t, "Patients");
         const double ms = msSince(t0);
         t.close();
@@ -208,7 +209,7 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
     std::vector<double> firsts, switches, walks, blockWalks, counts;
     for (int r = 0; r < runs; ++r) {
         dbase::Table t;
-        t.open(dbf);
+        t.open(dbf, vorandel::cardIndexTag);
         auto t0 = Clock::now();
         filterOn(t, "Patients");
         firsts.push_back(msSince(t0));
@@ -267,7 +268,7 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
     bench::settleTableFiles(work);
     {
         dbase::Table t;
-        t.open(work);
+        t.open(work, vorandel::cardIndexTag);
         filterOn(t, "Patients");
         std::vector<double> posts, renames;
         const int postRuns = std::max(runs, 9);
@@ -343,7 +344,8 @@ int main(int argc, char** argv) {
             if (n == sizes.back()) {
                 // What the program holds with the largest table open on the Patients tab.
                 dbase::Table t;
-                t.open((dir / ("cards-" + std::to_string(n)) / "vorandel.dbf").string());
+                t.open((dir / ("cards-" + std::to_string(n)) / "vorandel.dbf").string(),
+                       vorandel::cardIndexTag);
                 filterOn(t, "Patients");
                 for (std::size_t row = 0; row < t.visibleCount(); ++row)
                     (void)t.valueAt(row, 1);

@@ -2,6 +2,7 @@
 
 // The card fields as the engine declares them, for the tools that create card tables.
 
+#include "cardtable/card_schema.h"
 #include "dbase/table.h"
 
 #include <vector>

@@ -44,18 +44,18 @@ public:
     // Creates the three files (table, memo file, index with the tag on indexField); fails when the
     // table file exists. Language driver 0x58 (Windows-1252, Western European collation).
     static void create(const std::string& dbfPath, const std::vector<FieldDef>& fields,
-                       const std::string& indexField = "NOMADRESS", std::uint8_t ldid = 0x58);
+                       const std::string& indexField, std::uint8_t ldid = 0x58);
 
     // Opens an existing table; the memo file and index are found beside it (any case of their
     // extension). Rebuilds a missing or inconsistent index. Current record: the first visible one.
     // A table whose files cannot all be written (a read-only copy or medium, a read-only memo
     // file or index beside it) is opened read-only, and openNote() says why.
-    void open(const std::string& dbfPath, const std::string& indexTag = "NOMADRESS",
+    void open(const std::string& dbfPath, const std::string& indexTag,
               Access access = Access::ReadWrite);
     // Rebuilds the index of a closed table from its records: written beside it, then renamed
     // over the old one, and marked in the table header. Refused while another instance has the
     // table open (it would keep writing to the replaced file).
-    static void reindex(const std::string& dbfPath, const std::string& indexTag = "NOMADRESS");
+    static void reindex(const std::string& dbfPath, const std::string& indexTag);
 
     void close(); // posts nothing: the caller ends a pending insert or edit first
     bool isOpen() const;

@@ -523,7 +523,7 @@ void MainWindowTest::closePostsPendingEdit() {
                                 keep.filePath(QString("vorandel.") + ext)));
     }
     dbase::Table t;
-    t.open(keep.filePath("vorandel.dbf").toStdString());
+    t.open(keep.filePath("vorandel.dbf").toStdString(), vorandel::cardIndexTag);
     t.setFilter("NOMADRESS ='ARNAUD'");
     t.setFiltered(true);
     QCOMPARE(QString::fromStdString(t.value("PRENADRESS")), QString("Jean-Marc"));

@@ -59,7 +59,7 @@ void TestCardLookup::sameAsAScan() {
         dbase::Table t;
         dbase::Table::create(path.toStdString(), cardFieldDefs(), cardIndexTag,
                              std::uint8_t(languageDriver));
-        t.open(path.toStdString());
+        t.open(path.toStdString(), vorandel::cardIndexTag);
         for (int i = 0; i < 3000; ++i) {
             t.insert();
             const QString base = bases[int(random.bounded(int(bases.size())))];

@@ -34,7 +34,7 @@ private slots:
 void TestTableRoundTrip::newCardTableLayout() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, vorandel::cardFieldDefs());
+    Table::create(path, vorandel::cardFieldDefs(), vorandel::cardIndexTag);
     const QByteArray dbf = readAll(path);
     QCOMPARE(dbf.size(), 833 + 1);
     QCOMPARE(quint8(dbf[0]), quint8(0x8B));
@@ -53,7 +53,7 @@ void TestTableRoundTrip::newCardTableLayout() {
     QVERIFY(QFile::exists(dir.filePath("vorandel.mdx")));
 
     Table t;
-    t.open(path);
+    t.open(path, vorandel::cardIndexTag);
     QCOMPARE(t.fields().size(), std::size_t(25));
     for (std::size_t i = 0; i < 25; ++i) {
         QCOMPARE(t.fields()[i].name, vorandel::cardFieldDefs()[i].name);
@@ -67,12 +67,12 @@ void TestTableRoundTrip::newCardTableLayout() {
 void TestTableRoundTrip::cardsRoundTrip() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, vorandel::cardFieldDefs());
+    Table::create(path, vorandel::cardFieldDefs(), vorandel::cardIndexTag);
     const std::string binary = allBytes();
     const std::string longMemo = std::string(3000, 'x') + "\r\nété € œ";
     {
         Table t;
-        t.open(path);
+        t.open(path, vorandel::cardIndexTag);
         t.insert();
         t.setValue("NOMADRESS", "D'ARTAGNAN");
         t.setValue("PRENADRESS", "  Charles");
@@ -93,7 +93,7 @@ void TestTableRoundTrip::cardsRoundTrip() {
         t.close();
     }
     Table t;
-    t.open(path);
+    t.open(path, vorandel::cardIndexTag);
     QCOMPARE(t.physicalRecordCount(), 3u);
     QCOMPARE(visibleNames(t), (std::vector<std::string>{"D'ARTAGNAN", "Zoé"}));
     QCOMPARE(t.value("PRENADRESS"), std::string("  Charles")); // leading blanks stay
@@ -124,9 +124,9 @@ void TestTableRoundTrip::cardsRoundTrip() {
 void TestTableRoundTrip::memoRewriteInPlaceAndAppend() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), vorandel::cardIndexTag);
     Table t;
-    t.open(path);
+    t.open(path, vorandel::cardIndexTag);
     addCard(t, "A", "Patients", std::string(900, 'a')); // two blocks
     const std::string dbt = dir.filePath("vorandel.dbt").toStdString();
     QCOMPARE(readAll(dbt).size(), 512 * 3);
@@ -143,7 +143,7 @@ void TestTableRoundTrip::memoRewriteInPlaceAndAppend() {
     QCOMPARE(memo.mid(3 * 512, 4), QByteArray("\xFF\xFF\x08\x00", 4));
     QCOMPARE(quint32(quint8(memo[3 * 512 + 4]) | (quint8(memo[3 * 512 + 5]) << 8)), 2008u);
     t.close();
-    t.open(path);
+    t.open(path, vorandel::cardIndexTag);
     QCOMPARE(t.value("NOTES"), std::string(2000, 'c'));
 }
 
@@ -165,9 +165,9 @@ void TestTableRoundTrip::refusedValues() {
     QFETCH(QString, fragment);
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), vorandel::cardIndexTag);
     Table t;
-    t.open(path);
+    t.open(path, vorandel::cardIndexTag);
     QVERIFY(!t.canEncode("Łukasz"));
     QVERIFY(t.canEncode("Zoé € œ"));
     t.insert();
@@ -184,17 +184,18 @@ void TestTableRoundTrip::refusedValues() {
 void TestTableRoundTrip::createRefusesExistingTable() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), vorandel::cardIndexTag);
     {
         Table t;
-        t.open(path);
+        t.open(path, vorandel::cardIndexTag);
         addCard(t, "Gardé", "Patients");
     }
     const QByteArray before = readAll(path);
-    QVERIFY_THROWS_EXCEPTION(vorandel::Error, Table::create(path, smallFields()));
+    QVERIFY_THROWS_EXCEPTION(vorandel::Error,
+                             Table::create(path, smallFields(), vorandel::cardIndexTag));
     QCOMPARE(readAll(path), before);
     Table t;
-    t.open(path);
+    t.open(path, vorandel::cardIndexTag);
     QCOMPARE(t.value("NOMADRESS"), std::string("Gardé"));
 }
 

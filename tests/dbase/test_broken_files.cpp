@@ -81,7 +81,7 @@ void TestBrokenFiles::refusedAtOpen() {
     const auto before = snapshot(dir);
     Table t;
     try {
-        t.open(path);
+        t.open(path, "NOMADRESS");
         QFAIL("opened a broken table");
     } catch (const vorandel::Error& e) {
         const QString text = QString::fromUtf8(e.what());
@@ -110,7 +110,7 @@ void TestBrokenFiles::refusedAtRead() {
     QTemporaryDir dir;
     const std::string path = copyBroken(dir, base);
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     t.first();
     QCOMPARE(t.value("NOMADRESS"), std::string("Alpha"));
     try {
@@ -149,7 +149,7 @@ void TestBrokenFiles::recovered() {
     QTemporaryDir dir;
     const std::string path = copyBroken(dir, base);
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(t.physicalRecordCount(), 2u);
     QCOMPARE(visibleNames(t), (std::vector<std::string>{"Alpha", "Beta"}));
     QCOMPARE(QString::fromStdString(t.value("NOTES")), firstNotes);
@@ -161,7 +161,7 @@ void TestBrokenFiles::recovered() {
     const QByteArray dbf = readAll(path);
     QCOMPARE(dbf.size(), 97 + 3 * 21 + 1);
     QCOMPARE(quint32(quint8(dbf[4])), 3u);
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(visibleNames(t), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
 }
 
@@ -178,7 +178,7 @@ void TestBrokenFiles::recordStride() {
     QTemporaryDir dir;
     const std::string path = copyBroken(dir, base);
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(t.physicalRecordCount(), 2u);
     QCOMPARE(t.valueAt(0, 1), std::string("Metz"));
     QCOMPARE(t.valueAt(1, 0), std::string("Beta"));
@@ -190,7 +190,7 @@ void TestBrokenFiles::recordStride() {
     const QByteArray dbf = readAll(path);
     QCOMPARE(quint8(dbf[10]) | (quint8(dbf[11]) << 8), stride); // the header now says the stride
     QCOMPARE(dbf.size(), 97 + 3 * stride + 1);
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(t.valueAt(2, 0), std::string("Gamma"));
     QCOMPARE(t.valueAt(1, 1), std::string("Lyon"));
 }
@@ -201,7 +201,7 @@ void TestBrokenFiles::memoNextFreeFarAway() {
     const std::string path = copyBroken(dir, "memo-next-free-far");
     const std::string dbt = dir.filePath("memo-next-free-far.dbt").toStdString();
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     t.last();
     t.edit();
     t.setValue("NOTES", "ajouté");
@@ -219,7 +219,7 @@ void TestBrokenFiles::unreadableIndexRebuilt() {
     const std::string path = copyBroken(dir, "index-not-mdx");
     const QByteArray dbfBefore = readAll(path);
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(visibleNames(t), (std::vector<std::string>{"Alpha", "Beta"}));
     t.close();
     QCOMPARE(readAll(path), dbfBefore); // the table itself untouched
@@ -233,9 +233,9 @@ void TestBrokenFiles::staleIndexRebuilt() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
     const std::string mdxPath = dir.filePath("vorandel.mdx").toStdString();
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     addCard(t, "Martin", "P");
     addCard(t, "Bernard", "P");
     const QByteArray old = readAll(mdxPath);
@@ -243,7 +243,7 @@ void TestBrokenFiles::staleIndexRebuilt() {
     addCard(t, "Zazie", "P");
     t.close();
     writeAll(mdxPath, old);
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(visibleNames(t), (std::vector<std::string>{"Albert", "Bernard", "Martin", "Zazie"}));
     addCard(t, "Colin", "P");
     t.close();
@@ -258,10 +258,10 @@ void TestBrokenFiles::indexFlagOffRebuilds() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
     const std::string mdxPath = dir.filePath("vorandel.mdx").toStdString();
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     {
         Table t;
-        t.open(path);
+        t.open(path, "NOMADRESS");
         addCard(t, "Martin", "P");
         addCard(t, "Bernard", "P");
     }
@@ -270,7 +270,7 @@ void TestBrokenFiles::indexFlagOffRebuilds() {
     writeAll(path, dbf);
     QFile::remove(QString::fromStdString(mdxPath));
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(visibleNames(t), (std::vector<std::string>{"Bernard", "Martin"}));
     QVERIFY(QFile::exists(QString::fromStdString(mdxPath)));
     t.close();

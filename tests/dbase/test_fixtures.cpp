@@ -116,7 +116,7 @@ void TestFixtures::tdbfManifests() {
     QCOMPARE(int(manifest.size()), records);
 
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(int(t.physicalRecordCount()), records);
     QCOMPARE(int(t.languageDriver()), ldid);
     int live = 0;
@@ -159,7 +159,7 @@ void TestFixtures::tdbfFixtureEdits() {
     QTemporaryDir dir;
     const std::string path = copyFixture(dir, "tdbf-fpc", "cards4_we", "cards4_we.dbf");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(t.value("NOMADRESS"), std::string("Abadie 121")); // first in tag order
     QCOMPARE(t.valueAt(rowOf(t, 7), t.fieldIndex("NOTES")),
              std::string("Note courte n°7 : été € 12"));
@@ -226,7 +226,7 @@ void TestFixtures::peerTables() {
     QFETCH(QByteArray, expected);
     QTemporaryDir dir;
     Table t;
-    t.open(copyFixture(dir, sub, file, file + ".dbf"));
+    t.open(copyFixture(dir, sub, file, file + ".dbf"), "NOMADRESS");
     QCOMPARE(int(t.physicalRecordCount()), physical);
     QCOMPARE(int(t.visibleCount()), visible);
     const std::size_t row = rowOf(t, recno);
@@ -240,7 +240,7 @@ void TestFixtures::dBase3BinaryMemoStopsAtTerminator() {
     REQUIRE_FIXTURES();
     QTemporaryDir dir;
     Table t;
-    t.open(copyFixture(dir, "ruby-dbf", "dbase_83", "dbase_83.dbf"));
+    t.open(copyFixture(dir, "ruby-dbf", "dbase_83", "dbase_83.dbf"), "NOMADRESS");
     const QByteArray desc1 = bytesOf(t, rowOf(t, 1), "DESC");
     QCOMPARE(desc1.size(), 524);
     QVERIFY(desc1.startsWith("Our Original assortment...a little taste of heaven for everyone.  "
@@ -249,13 +249,13 @@ void TestFixtures::dBase3BinaryMemoStopsAtTerminator() {
 
     // Binary images in dBase IV memos come back whole; in a dBase III memo they cannot.
     Table iv;
-    iv.open(copyFixture(dir, "php-xbase", "dBaseIV", "dBaseIV.dbf"));
+    iv.open(copyFixture(dir, "php-xbase", "dBaseIV", "dBaseIV.dbf"), "NOMADRESS");
     const int sizes[] = {27297, 95714, 187811};
     for (std::uint32_t r = 1; r <= 3; ++r)
         QCOMPARE(int(bytesOf(iv, rowOf(iv, r), "IMAGE").size()), sizes[r - 1]);
     QVERIFY(bytesOf(iv, rowOf(iv, 1), "IMAGE").startsWith("\xFF\xD8"));
     Table iii;
-    iii.open(copyFixture(dir, "php-xbase", "dBaseIII", "dBaseIII.dbf"));
+    iii.open(copyFixture(dir, "php-xbase", "dBaseIII", "dBaseIII.dbf"), "NOMADRESS");
     QCOMPARE(int(bytesOf(iii, rowOf(iii, 1), "IMAGE").size()), 53);
     QVERIFY(bytesOf(iii, rowOf(iii, 2), "IMAGE").size() < 95714);
 }
@@ -264,7 +264,8 @@ void TestFixtures::recordLengthQuirk() {
     REQUIRE_FIXTURES();
     QTemporaryDir dir;
     Table t;
-    t.open(copyFixture(dir, "dbase-rs", "stations_with_deleted", "stations_with_deleted.dbf"));
+    t.open(copyFixture(dir, "dbase-rs", "stations_with_deleted", "stations_with_deleted.dbf"),
+           "NOMADRESS");
     QCOMPARE(int(t.physicalRecordCount()), 6);
     QCOMPARE(int(t.visibleCount()), 5); // record 1 is deleted
     QCOMPARE(t.recordAt(0), 2u);
@@ -280,7 +281,7 @@ void TestFixtures::nulPaddedFields() {
     REQUIRE_FIXTURES();
     QTemporaryDir dir;
     Table t;
-    t.open(copyFixture(dir, "xbasej", "class", "class.dbf"));
+    t.open(copyFixture(dir, "xbasej", "class", "class.dbf"), "NOMADRESS");
     std::vector<std::string> ids;
     std::vector<std::string> memos;
     for (std::size_t i = 0; i < t.visibleCount(); ++i) {
@@ -295,7 +296,7 @@ void TestFixtures::upperCaseCompanionsAndLargeMemoBlocks() {
     REQUIRE_FIXTURES();
     QTemporaryDir dir;
     Table t;
-    t.open(copyFixture(dir, "xbase64-v4", "XB4CARDS", "XB4CARDS.DBF"));
+    t.open(copyFixture(dir, "xbase64-v4", "XB4CARDS", "XB4CARDS.DBF"), "NOMADRESS");
     QCOMPARE(int(t.physicalRecordCount()), 40);
     QCOMPARE(int(t.visibleCount()), 38);
     QCOMPARE(t.valueAt(rowOf(t, 1), t.fieldIndex("NOTES")), std::string("Note n°1 : été €"));
@@ -337,7 +338,7 @@ void TestFixtures::foxProRefused() {
     const QByteArray before = readAll(path);
     Table t;
     try {
-        t.open(path);
+        t.open(path, "NOMADRESS");
         QFAIL("opened a FoxPro table");
     } catch (const vorandel::Error& e) {
         const std::string text = e.what();

@@ -30,10 +30,10 @@ private slots:
 void TestOpenRepairs::rebuiltIndexBringsTheCountAlong() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     {
         Table t;
-        t.open(path);
+        t.open(path, "NOMADRESS");
         for (const char* name : {"Colin", "Aubert", "Bernard"})
             addCard(t, name, "Patients");
         t.close();
@@ -57,7 +57,7 @@ void TestOpenRepairs::rebuiltIndexBringsTheCountAlong() {
 
     {
         Table t;
-        t.open(path);
+        t.open(path, "NOMADRESS");
         QCOMPARE(visibleNames(t), (std::vector<std::string>{"Abel", "Aubert", "Bernard", "Colin"}));
         t.close();
     }

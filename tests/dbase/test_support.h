@@ -100,8 +100,8 @@ inline void fillSix(vorandel::dbase::Table& t, const std::string& types) {
 
 inline void openFilled(QTemporaryDir& dir, vorandel::dbase::Table& t, const std::string& types) {
     const std::string path = tablePath(dir);
-    vorandel::dbase::Table::create(path, smallFields());
-    t.open(path);
+    vorandel::dbase::Table::create(path, smallFields(), "NOMADRESS");
+    t.open(path, "NOMADRESS");
     fillSix(t, types);
 }
 

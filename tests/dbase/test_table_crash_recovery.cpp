@@ -40,9 +40,9 @@ QStringList shownNames(Table& t) {
 // Three cards, records 1..3: Bernard, Colin, Dupont.
 std::string makeTable(const QTemporaryDir& dir) {
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     for (const char* name : {"Bernard", "Colin", "Dupont"})
         addCard(t, name, "Patients");
     return path;
@@ -98,12 +98,12 @@ void TestTableCrashRecovery::postCutOffBeforeIndex() {
     writeAll(path, b);
 
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(shownNames(t), order);
     t.close();
     QCOMPARE(int(readAll(path)[kTransactionByte]), 0);
     // The rebuilt index is trusted again from now on, and it is right.
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(shownNames(t), order);
     addCard(t, "Colette", "Patients");
     QVERIFY(shownNames(t).contains("Colette"));
@@ -114,7 +114,7 @@ void TestTableCrashRecovery::otherWriterCutOffIsCaughtAtPost() {
     QTemporaryDir dir;
     const std::string path = makeTable(dir);
     Table ours;
-    ours.open(path);
+    ours.open(path, "NOMADRESS");
     // Another instance dies renaming Colin after ours has opened the table.
     QByteArray b = readAll(path);
     b[kTransactionByte] = 1;
@@ -129,7 +129,7 @@ void TestTableCrashRecovery::otherWriterCutOffIsCaughtAtPost() {
     ours.close();
     QCOMPARE(int(readAll(path)[kTransactionByte]), 0);
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(shownNames(t), (QStringList{"Dupont", "Martin", "Zola"}));
 }
 
@@ -158,7 +158,7 @@ void TestTableCrashRecovery::tornAppend() {
     writeAll(path, b);
 
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(t.physicalRecordCount(), 3u); // the smaller count wins: no phantom Aaron
     QCOMPARE(shownNames(t), (QStringList{"Bernard", "Colin", "Dupont"}));
     const QByteArray after = readAll(path);
@@ -168,7 +168,7 @@ void TestTableCrashRecovery::tornAppend() {
     addCard(t, "Abel", "Patients");
     QCOMPARE(t.physicalRecordCount(), 4u);
     t.close();
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(shownNames(t), (QStringList{"Abel", "Bernard", "Colin", "Dupont"}));
 }
 
@@ -195,7 +195,7 @@ void TestTableCrashRecovery::countBehindTheRecords() {
     writeAll(path, b);
 
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(t.physicalRecordCount(), 3u);
     QCOMPARE(shownNames(t), (QStringList{"Bernard", "Colin", "Dupont"}));
     QByteArray after = readAll(path);
@@ -207,7 +207,7 @@ void TestTableCrashRecovery::countBehindTheRecords() {
     after = readAll(path);
     QCOMPARE(headerCount(after), 4u);
     QCOMPARE(after.size(), end + recordLength(b) + 1);
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(shownNames(t), (QStringList{"Abel", "Bernard", "Colin", "Dupont"}));
 }
 
@@ -226,7 +226,7 @@ void TestTableCrashRecovery::damagedHeaderLengthRefused() {
     const std::string path = makeTable(dir);
     {
         Table t;
-        t.open(path);
+        t.open(path, "NOMADRESS");
         for (int i = 0; i < 10; ++i)
             addCard(t, "Nom " + std::to_string(i), "Patients");
     }
@@ -238,7 +238,7 @@ void TestTableCrashRecovery::damagedHeaderLengthRefused() {
     const QByteArray mdx = readAll(dir.filePath("vorandel.mdx").toStdString());
     Table t;
     try {
-        t.open(path);
+        t.open(path, "NOMADRESS");
         QFAIL("opened a table whose header length is damaged");
     } catch (const vorandel::Error& e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains("ne correspond pas aux descripteurs"),
@@ -261,7 +261,7 @@ void TestTableCrashRecovery::memoBlocksPastNextFree() {
     const std::string dbt = dir.filePath("vorandel.dbt").toStdString();
     {
         Table t;
-        t.open(path);
+        t.open(path, "NOMADRESS");
         addCard(t, "Martin", "Patients", "une note");
     }
     // A post killed after its memo blocks and before the memo header.
@@ -277,7 +277,7 @@ void TestTableCrashRecovery::memoBlocksPastNextFree() {
     writeAll(dbt, m);
 
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     const QByteArray after = readAll(dbt);
     QVERIFY(qint64(nextFree(after)) * 512 >= qint64(after.size()));
     moveToName(t, "Martin");

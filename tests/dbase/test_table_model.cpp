@@ -67,9 +67,9 @@ void TestTableModel::randomOperations() {
     const char* types[] = {"Patients", "Médecins", "Divers"};
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     Model m;
     std::mt19937 rng(20261220);
     const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -114,7 +114,7 @@ void TestTableModel::randomOperations() {
             QCOMPARE(t.value("NOMADRESS"), m.cards[t.currentRecord() - 1].name);
     }
     t.close();
-    t.open(path); // the order now comes from the index file
+    t.open(path, "NOMADRESS"); // the order now comes from the index file
     t.setFilter(filterExpression("TYPEADRESS", m.type));
     t.setFiltered(m.filtered);
     QCOMPARE(shown(t), m.visible());

@@ -50,7 +50,7 @@ void TestTableRefresh::refreshSeesOtherWriter() {
     moveToName(t, "Dupont");
     {
         Table other; // another writer on the same files, while ours stays open
-        other.open(path);
+        other.open(path, "NOMADRESS");
         addCard(other, "Aaron", "Patients", "écrit par un autre");
         other.first();
         other.deleteCurrent(); // Aaron
@@ -69,14 +69,14 @@ void TestTableRefresh::refreshSeesOtherWriter() {
     // A post of ours after another writer appended keeps both cards.
     {
         Table other;
-        other.open(path);
+        other.open(path, "NOMADRESS");
         addCard(other, "Hugo", "Patients");
     }
     addCard(t, "Ines", "Patients");
     QCOMPARE(t.physicalRecordCount(), 10u);
     QCOMPARE(t.value("NOMADRESS"), std::string("Ines"));
     t.close();
-    t.open(path);
+    t.open(path, "NOMADRESS");
     t.setFilter("TYPEADRESS ='Patients'");
     t.setFiltered(true);
     QCOMPARE(visibleNames(t),
@@ -113,7 +113,7 @@ void TestTableRefresh::emptyTable() {
     mdx.open(dir.filePath("vorandel.mdx").toStdString(), 0x58, "NOMADRESS", 20);
     QCOMPARE(mdx.quickCheck(1), std::string());
     mdx.close();
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(visibleNames(t), (std::vector<std::string>{"Après"}));
 }
 
@@ -125,7 +125,7 @@ void TestTableRefresh::emptyRefusedWhileOpenElsewhere() {
     openFilled(dir, t, "PPPPPP");
     {
         Table other;
-        other.open(path);
+        other.open(path, "NOMADRESS");
         try {
             t.emptyTable();
             QFAIL("emptied under another reader");
@@ -157,14 +157,14 @@ void TestTableRefresh::editDoesNotUndeleteOtherWritersDelete() {
     t.setValue("TYPEADRESS", "Divers");
     {
         Table other;
-        other.open(path);
+        other.open(path, "NOMADRESS");
         moveToName(other, "Colin");
         other.deleteCurrent();
     }
     t.post();
     QCOMPARE(t.visibleCount(), std::size_t(5));
     t.close();
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(visibleNames(t),
              (std::vector<std::string>{"Aubert", "Bernard", "Dupont", "Etienne", "Fabre"}));
 }
@@ -185,9 +185,9 @@ void TestTableRefresh::cutShortByAnotherProgram() {
     QFETCH(QString, read);
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     addCard(t, "Ancien", "Patients");
     addCard(t, "Autre", "Divers");
     const QByteArray older = readAll(path);

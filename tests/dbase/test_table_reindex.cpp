@@ -48,10 +48,10 @@ void TestTableReindex::rebuildsFromRecords() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
     const std::string mdx = dir.filePath("vorandel.mdx").toStdString();
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     {
         Table t;
-        t.open(path);
+        t.open(path, "NOMADRESS");
         for (const char* name : {"Dupont", "Bernard", "Colin"})
             addCard(t, name, "Patients");
     }
@@ -70,18 +70,18 @@ void TestTableReindex::rebuildsFromRecords() {
     }
     writeAll(path, b);
 
-    Table::reindex(path);
+    Table::reindex(path, "NOMADRESS");
     const QByteArray after = readAll(path);
     QCOMPARE(int(after[28]) & 1, 1);
     QCOMPARE(int(after[14]), 0);
     QVERIFY(!QFile::exists(QString::fromStdString(mdx) + ".tmp"));
     QVERIFY(QFile::exists(QString::fromStdString(mdx)));
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(shownNames(t), expected);
     addCard(t, "Aaron", "Patients"); // the new index takes changes in place
     t.close();
-    t.open(path);
+    t.open(path, "NOMADRESS");
     expected.prepend("Aaron");
     QCOMPARE(shownNames(t), expected);
 }
@@ -89,20 +89,20 @@ void TestTableReindex::rebuildsFromRecords() {
 void TestTableReindex::refusedWhileOpenElsewhere() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     addCard(t, "Colin", "Patients");
     try {
-        Table::reindex(path);
+        Table::reindex(path, "NOMADRESS");
         QFAIL("reindex went ahead under an open table");
     } catch (const vorandel::Error& e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(QString::fromStdString(path)), e.what());
     }
     addCard(t, "Bernard", "Patients"); // the open table still writes its index
     t.close();
-    Table::reindex(path);
-    t.open(path);
+    Table::reindex(path, "NOMADRESS");
+    t.open(path, "NOMADRESS");
     QCOMPARE(shownNames(t), (QStringList{"Bernard", "Colin"}));
 }
 
@@ -111,7 +111,7 @@ void TestTableReindex::tableWithoutKeyField() {
     const std::string path = tablePath(dir);
     Table::create(path, {{"VILLE", FieldType::Character, 20, 0}}, "");
     try {
-        Table::reindex(path);
+        Table::reindex(path, "NOMADRESS");
         QFAIL("reindex built an index on a missing field");
     } catch (const vorandel::Error& e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(QString::fromStdString(path)), e.what());

@@ -36,9 +36,9 @@ private slots:
 void TestTableView::orderIsSurnameCollation() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     for (const char* n : {"Zola", "émile", "Émile", "Emile", "emile", "Durand", "d'Artagnan",
                           "Boël", "Boel", "Œuvrard", "Oudin", "Durand"})
         addCard(t, n, "Patients");
@@ -50,7 +50,7 @@ void TestTableView::orderIsSurnameCollation() {
     // Equal surnames by record number.
     QVERIFY(t.recordAt(3) < t.recordAt(4));
     t.close();
-    t.open(path); // now from the index file
+    t.open(path, "NOMADRESS"); // now from the index file
     QCOMPARE(visibleNames(t), expected);
 }
 
@@ -220,9 +220,9 @@ void TestTableView::filterValuesWithQuotes() {
     QFETCH(QString, value);
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     for (const char* n :
          {"D'ARTAGNAN", "DARTAGNAN", "'''", "''", "O'", "O", "'Neill", "Neill", "a ='b' OR", "a"})
         addCard(t, n, "Patients");
@@ -239,9 +239,9 @@ void TestTableView::filterValuesWithQuotes() {
 void TestTableView::filterComparesExactly() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     for (const char* c : {"Patients", "patients", "PATIENTS", " Patients", "Médecins", "Medecins"})
         addCard(t, c, c);
     const auto count = [&](const std::string& v) {
@@ -277,11 +277,13 @@ void TestTableView::firstFilterAfterOpenTellsValuesApart() {
     QFETCH(int, count);
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, {{"NOMADRESS", FieldType::Character, 20, 0},
-                         {"TYPEADRESS", FieldType::Character, 30, 0}});
+    Table::create(
+        path,
+        {{"NOMADRESS", FieldType::Character, 20, 0}, {"TYPEADRESS", FieldType::Character, 30, 0}},
+        "NOMADRESS");
     {
         Table t;
-        t.open(path);
+        t.open(path, "NOMADRESS");
         const auto add = [&](const std::string& type, int n) {
             for (int i = 0; i < n; ++i) {
                 t.insert();
@@ -309,7 +311,7 @@ void TestTableView::firstFilterAfterOpenTellsValuesApart() {
     writeAll(path, b);
 
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     t.setFilter(filterExpression("TYPEADRESS", value.toStdString()));
     t.setFiltered(true);
     QCOMPARE(t.visibleCount(), std::size_t(count));
@@ -381,9 +383,9 @@ void TestTableView::postedCardLanding() {
 void TestTableView::editOnEmptyViewInserts() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QVERIFY(t.isEmpty());
     t.edit();
     QCOMPARE(t.state(), TableState::Insert);
@@ -417,7 +419,7 @@ void TestTableView::renameKeepsIndex() {
     QCOMPARE(mdx.quickCheck(6), std::string());
     QCOMPARE(mdx.walk(), (std::vector<std::uint32_t>{1, 4, 3, 6, 5, 2}));
     mdx.close();
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(visibleNames(t), expected);
 }
 
@@ -437,7 +439,7 @@ void TestTableView::deleteHidesButKeepsRecord() {
     t.setFiltered(true);
     QVERIFY(t.isEmpty());
     t.close();
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(t.visibleCount(), std::size_t(4));
     QCOMPARE(t.physicalRecordCount(), 6u);
     MdxIndex mdx; // deleted cards keep their keys
@@ -511,9 +513,9 @@ void TestTableView::manyChangesAtOnePlace() {
     QFETCH(QString, how);
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     addCard(t, "Abel", "Patients");
     addCard(t, "Zola", "Patients");
     t.setFilter(filterExpression("TYPEADRESS", "Patients"));
@@ -549,7 +551,7 @@ void TestTableView::manyChangesAtOnePlace() {
     };
     QCOMPARE(shown(), names);
     t.close();
-    t.open(path);
+    t.open(path, "NOMADRESS");
     t.setFilter(filterExpression("TYPEADRESS", "Patients"));
     t.setFiltered(true);
     QCOMPARE(shown(), names);

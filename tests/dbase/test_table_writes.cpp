@@ -32,7 +32,7 @@ void TestTableWrites::tdbfTableEditedAndReopened() {
                             11);
     {
         Table t;
-        t.open(path);
+        t.open(path, "NOMADRESS");
         t.setFilter("NOMADRESS ='Lefebvre 104'");
         t.setFiltered(true);
         QCOMPARE(t.visibleCount(), std::size_t(1));
@@ -49,7 +49,7 @@ void TestTableWrites::tdbfTableEditedAndReopened() {
         QCOMPARE(t.physicalRecordCount(), 41u);
     }
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(t.value("NOMADRESS"), std::string("Aaa renommé"));
     QCOMPARE(t.value("NOTES"), std::string("nouvelle note"));
     QCOMPARE(t.value("PHOTO").size(), std::size_t(290)); // untouched binary of record 4
@@ -69,7 +69,7 @@ void TestTableWrites::dBase3MemoWritten() {
     const std::string path = copyFixture(dir, "tdbf-fpc", "notes3", "notes3.dbf");
     {
         Table t;
-        t.open(path);
+        t.open(path, "NOMADRESS");
         t.first();
         t.edit();
         t.setValue("NOTES", "texte dBase III");
@@ -81,7 +81,7 @@ void TestTableWrites::dBase3MemoWritten() {
     }
     QVERIFY(!QFile::exists(dir.filePath("notes3.mdx"))); // dBase III tables get no .mdx
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(t.physicalRecordCount(), 7u);
     t.first();
     QCOMPARE(t.value("NOTES"), std::string("texte dBase III"));
@@ -100,7 +100,7 @@ void TestTableWrites::memoPointersWithZerosOrBlanks() {
     Table::create(path, smallFields(), "");
     {
         Table t;
-        t.open(path);
+        t.open(path, "NOMADRESS");
         addCard(t, "Un", "P", "mémo");
     }
     QByteArray dbf = readAll(path);
@@ -109,17 +109,17 @@ void TestTableWrites::memoPointersWithZerosOrBlanks() {
     dbf.replace(header + 1 + 20 + 12, 10, "0000000001");
     writeAll(path, dbf);
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(t.value("NOTES"), std::string("mémo"));
 }
 
 void TestTableWrites::readOnlyTable() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     {
         Table t;
-        t.open(path);
+        t.open(path, "NOMADRESS");
         addCard(t, "Lu", "P", "seul");
     }
     for (const char* n : {"vorandel.dbf", "vorandel.dbt", "vorandel.mdx"})
@@ -127,7 +127,7 @@ void TestTableWrites::readOnlyTable() {
     if (QFileInfo(dir.filePath("vorandel.dbf")).isWritable())
         QSKIP("running with rights that ignore file permissions");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QCOMPARE(t.value("NOMADRESS"), std::string("Lu"));
     QCOMPARE(t.value("NOTES"), std::string("seul"));
     try {
@@ -151,10 +151,10 @@ void TestTableWrites::readOnlyCompanionBesideWritableTable() {
     QFETCH(QString, file);
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     {
         Table t;
-        t.open(path);
+        t.open(path, "NOMADRESS");
         addCard(t, "Lu", "P", "seul");
     }
     QFile::setPermissions(dir.filePath(file), QFile::ReadOwner);
@@ -162,7 +162,7 @@ void TestTableWrites::readOnlyCompanionBesideWritableTable() {
         QSKIP("running with rights that ignore file permissions");
     const QByteArray before = readAll(path);
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     QVERIFY(t.isReadOnly());
     QVERIFY2(QString::fromStdString(t.openNote()).contains(dir.filePath(file)),
              t.openNote().c_str());
@@ -177,9 +177,9 @@ void TestTableWrites::readOnlyCompanionBesideWritableTable() {
 void TestTableWrites::refreshAfterForeignAppend() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     addCard(t, "Martin", "Patients");
     addCard(t, "Bernard", "Patients");
     QByteArray dbf = readAll(path);
@@ -229,9 +229,9 @@ private:
 void TestTableWrites::postOnFullDisk() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir);
-    Table::create(path, smallFields());
+    Table::create(path, smallFields(), "NOMADRESS");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     addCard(t, "Martin", "Patients");
     addCard(t, "Bernard", "Patients");
     const QByteArray before = readAll(path);

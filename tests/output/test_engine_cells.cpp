@@ -68,7 +68,7 @@ void TestEngineCells::sameBytesAsValueAt() {
                    {"PHOTO", FieldType::Binary, 10, 0}},
                   "NOMADRESS", std::uint8_t(ldid));
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     const dbase::CodePage cp = dbase::codePageOf(std::uint8_t(ldid));
     std::string binary(256, '\0');
     std::iota(binary.begin(), binary.end(), 0);
@@ -129,9 +129,9 @@ void TestEngineCells::sameBytesAsValueAt() {
 void TestEngineCells::rowsOutsideTheList() {
     QTemporaryDir dir;
     const std::string path = dir.filePath("cells.dbf").toStdString();
-    Table::create(path, {{"NOMADRESS", FieldType::Character, 20, 0}});
+    Table::create(path, {{"NOMADRESS", FieldType::Character, 20, 0}}, "NOMADRESS");
     Table t;
-    t.open(path);
+    t.open(path, "NOMADRESS");
     for (const char* name : {"Bernard", "Aubert"}) {
         t.insert();
         t.setValue("NOMADRESS", name);

@@ -27,7 +27,7 @@ QString makeCardTable(const QString& folder, const QList<Card>& cards) {
     const std::string path = (folder + QStringLiteral("/vorandel.dbf")).toStdString();
     vorandel::dbase::Table::create(path, vorandel::cardFieldDefs(), vorandel::cardIndexTag);
     vorandel::dbase::Table t;
-    t.open(path);
+    t.open(path, vorandel::cardIndexTag);
     for (const Card& card : cards)
         store(t, card);
     t.close();
@@ -36,7 +36,7 @@ QString makeCardTable(const QString& folder, const QList<Card>& cards) {
 
 void appendCard(const QString& dbfPath, const Card& card) {
     vorandel::dbase::Table t;
-    t.open(dbfPath.toStdString());
+    t.open(dbfPath.toStdString(), vorandel::cardIndexTag);
     store(t, card);
     t.close();
 }

@@ -2,6 +2,7 @@
 // has returned it prints "P recno card" (a new card) or "E recno card" (the surname of that
 // record changed to the edited surname of card `card`), one flushed line each.
 
+#include "cardtable/card_schema.h"
 #include "demo_cards.h"
 
 #include <cstdio>
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     }
     try {
         dbase::Table table;
-        table.open(argv[1]);
+        table.open(argv[1], vorandel::cardIndexTag);
         table.setFiltered(false);
         const int surname = table.fieldIndex("NOMADRESS");
         for (std::uint64_t i = std::strtoull(argv[2], nullptr, 10);; ++i) {

@@ -128,7 +128,7 @@ void AdminTest::createMakesAnEmptyConsistentTable() {
     QVERIFY(dump.out.isEmpty());
 
     dbase::Table t;
-    t.open((folder + "/vorandel.dbf").toStdString());
+    t.open((folder + "/vorandel.dbf").toStdString(), vorandel::cardIndexTag);
     QCOMPARE(t.fields().size(), vorandel::cardFieldDefs().size());
     for (std::size_t i = 0; i < t.fields().size(); ++i)
         QCOMPARE(t.fields()[i].name, vorandel::cardFieldDefs()[i].name);
@@ -225,10 +225,10 @@ void AdminTest::demoInBulkEqualsPostingEachCard() {
     QTemporaryDir bulk, posted;
     QVERIFY(makeDemo(bulk, 120));
     const std::string path = tablePath(posted).toStdString();
-    dbase::Table::create(path, vorandel::cardFieldDefs());
+    dbase::Table::create(path, vorandel::cardFieldDefs(), vorandel::cardIndexTag);
     {
         dbase::Table t;
-        t.open(path);
+        t.open(path, vorandel::cardIndexTag);
         t.setFiltered(false);
         demo::appendDemoCards(t, 0, 120);
         t.close();
@@ -250,10 +250,10 @@ void AdminTest::demoInBulkEqualsPostingEachCard() {
 void AdminTest::dumpIsInIndexOrderAndEscaped() {
     QTemporaryDir dir;
     const std::string path = tablePath(dir).toStdString();
-    dbase::Table::create(path, vorandel::cardFieldDefs());
+    dbase::Table::create(path, vorandel::cardFieldDefs(), vorandel::cardIndexTag);
     {
         dbase::Table t;
-        t.open(path);
+        t.open(path, vorandel::cardIndexTag);
         t.setFiltered(false);
         const char* names[] = {"Lefèvre", "LEFEVRE", "lefèvre",  "D'ARTAGNAN", "Œuvrard", "Àlvarez",
                                "Alvarez", "ZOLA",    "d'Ornano", "Boël",       "Boel"};
@@ -468,7 +468,7 @@ void AdminTest::checkRefusesWhatTheProgramRefuses() {
     QVERIFY(writeAll(tablePath(dir), b));
     dbase::Table t;
     try {
-        t.open(tablePath(dir).toStdString());
+        t.open(tablePath(dir).toStdString(), vorandel::cardIndexTag);
         QFAIL("the program opened it");
     } catch (const Error& e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(message), e.what());

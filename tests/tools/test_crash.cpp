@@ -38,7 +38,7 @@ private slots:
 void CrashTest::killedWhilePostingLosesNoReturnedPost() {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("vorandel.dbf")).toStdString();
-    dbase::Table::create(path, vorandel::cardFieldDefs());
+    dbase::Table::create(path, vorandel::cardFieldDefs(), vorandel::cardIndexTag);
 
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
@@ -78,7 +78,7 @@ void CrashTest::killedWhilePostingLosesNoReturnedPost() {
 
         dbase::Table table;
         try {
-            table.open(path);
+            table.open(path, vorandel::cardIndexTag);
         } catch (const std::exception& e) {
             QFAIL(qPrintable(QStringLiteral("round %1: the table does not open after the kill: %2")
                                  .arg(round)

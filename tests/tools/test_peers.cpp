@@ -129,9 +129,9 @@ std::map<std::string, std::string> valuesOf(const PeerCard& c, std::size_t i) {
 }
 
 void writePeerTable(const std::string& path) {
-    dbase::Table::create(path, vorandel::cardFieldDefs());
+    dbase::Table::create(path, vorandel::cardFieldDefs(), vorandel::cardIndexTag);
     dbase::Table t;
-    t.open(path);
+    t.open(path, vorandel::cardIndexTag);
     t.setFiltered(false);
     const auto& cards = peerCards();
     for (std::size_t i = 0; i < cards.size(); ++i) {
@@ -325,7 +325,7 @@ void PeersTest::peersWalkOurIndexInOurOrder() {
     std::vector<std::uint32_t> ours;
     {
         dbase::Table t;
-        t.open(path.toStdString());
+        t.open(path.toStdString(), vorandel::cardIndexTag);
         t.setFiltered(false);
         for (std::size_t row = 0; row < t.visibleCount(); ++row)
             ours.push_back(t.recordAt(row));
@@ -380,7 +380,7 @@ void PeersTest::tdbfAppendsIntoOurIndex() {
     const QByteArray indexBefore = readAll(mdx);
     {
         dbase::Table t;
-        t.open(path.toStdString());
+        t.open(path.toStdString(), vorandel::cardIndexTag);
         t.setFiltered(false);
         std::vector<std::uint32_t> ours, live;
         std::size_t addedRow = 0;
@@ -412,7 +412,7 @@ void PeersTest::afterEditsTheFilesStayConsistent() {
         deleted.push_back(c.deleted);
     {
         dbase::Table t;
-        t.open(path.toStdString());
+        t.open(path.toStdString(), vorandel::cardIndexTag);
         t.setFiltered(false);
         // Inserts enough to split leaves, then surname changes that move cards across the
         // tree, then deletes.
@@ -533,8 +533,8 @@ void PeersTest::tdbfAndWeWriteAtTheSameTime() {
     QVERIFY2(demo.exitCode == 0, qPrintable(demo.describe()));
     const QString path = dir.filePath(QStringLiteral("vorandel.dbf"));
     dbase::Table ours, other;
-    ours.open(path.toStdString());
-    other.open(path.toStdString());
+    ours.open(path.toStdString(), vorandel::cardIndexTag);
+    other.open(path.toStdString(), vorandel::cardIndexTag);
     ours.setFiltered(false);
     other.setFiltered(false);
     std::mt19937 rng(11);

@@ -106,7 +106,7 @@ std::string dumpText(const std::string& utf8) {
 int createCommand(const std::string& dir, std::ostream& out) {
     makeFolder(dir);
     const std::string path = (fs::path(dir) / kTableName).string();
-    dbase::Table::create(path, cardFieldDefs());
+    dbase::Table::create(path, cardFieldDefs(), vorandel::cardIndexTag);
     out << "Table de fiches vide créée : " << path << "\n";
     return 0;
 }
@@ -164,14 +164,14 @@ int repairCommand(const std::string& target, std::ostream& out) {
         // A writable open makes the repairs: a torn record cut, the memo file's next free block
         // raised over blocks past it, an index that does not match rebuilt.
         dbase::Table table;
-        table.open(dbf);
+        table.open(dbf, vorandel::cardIndexTag);
         if (table.isReadOnly())
             throw Error(table.openNote().empty() ? "La table « " + dbf + " » est en lecture seule"
                                                  : table.openNote());
         table.close();
     }
     // The header count and the index, from the records as they now are.
-    dbase::Table::reindex(dbf);
+    dbase::Table::reindex(dbf, vorandel::cardIndexTag);
     const CheckResult r = checkTable(dbf);
     out << "Table réparée.\n";
     printCheck(r, out);
@@ -180,7 +180,7 @@ int repairCommand(const std::string& target, std::ostream& out) {
 
 int reindexCommand(const std::string& target, std::ostream& out) {
     const std::string dbf = resolveTable(target, true);
-    dbase::Table::reindex(dbf);
+    dbase::Table::reindex(dbf, vorandel::cardIndexTag);
     const CheckResult r = checkTable(dbf);
     out << "Index reconstruit.\n";
     printCheck(r, out);

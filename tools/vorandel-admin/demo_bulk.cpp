@@ -29,7 +29,7 @@ std::string encodeOrThrow(const std::string& utf8) {
 void createDemoTable(const std::string& dbfPath, std::uint64_t n) {
     if (n > 0xFFFFFFFFULL)
         throw Error("Trop de fiches pour une table dBase");
-    dbase::Table::create(dbfPath, cardFieldDefs());
+    dbase::Table::create(dbfPath, cardFieldDefs(), vorandel::cardIndexTag);
     dbase::File dbf(dbfPath, dbase::File::Mode::ReadWrite);
     std::string head(4096, '\0');
     head.resize(dbf.readSome(0, head.data(), head.size()));

@@ -139,7 +139,7 @@ void runOne(const std::uint8_t* data, std::size_t size) {
 
     Table t;
     try {
-        t.open((dir / "t.dbf").string());
+        t.open((dir / "t.dbf").string(), "NOMADRESS");
     } catch (const Error&) {
         return;
     }
@@ -153,7 +153,7 @@ void runOne(const std::uint8_t* data, std::size_t size) {
     // Whatever we wrote must open again (or fail cleanly).
     Table again;
     try {
-        again.open((dir / "t.dbf").string());
+        again.open((dir / "t.dbf").string(), "NOMADRESS");
         walk(again);
     } catch (const Error&) {
     }
