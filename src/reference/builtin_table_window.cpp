@@ -12,11 +12,11 @@
 
 namespace vorandel::reference {
 
-BuiltInTableWindow::BuiltInTableWindow(const BuiltInWindowSpec& spec, platform::Seams& seams,
+BuiltInTableWindow::BuiltInTableWindow(const BuiltInWindowSetting& setting, platform::Seams& seams,
                                        QWidget* parent)
-    : ReferenceWindow(QString::fromUtf8(spec.caption), tableShape(spec.size), parent),
-      StringGrid1(new StringGrid), spec_(spec), seams_(seams) {
-    if (spec.smallFont) {
+    : ReferenceWindow(QString::fromUtf8(setting.caption), tableShape(setting.size), parent),
+      StringGrid1(new StringGrid), setting_(setting), seams_(seams) {
+    if (setting.smallFont) {
         QFont small = font();
         small.setPointSize(7);
         StringGrid1->setFont(small);
@@ -30,7 +30,7 @@ BuiltInTableWindow::BuiltInTableWindow(const BuiltInWindowSpec& spec, platform::
 }
 
 void BuiltInTableWindow::FormCreate() {
-    const BuiltInTable table = spec_.table();
+    const BuiltInTable table = setting_.table();
     const int columns = int(table.headers.size());
     StringGrid1->setSize(columns, 1 + int(table.rows.size()));
     for (int c = 0; c < columns; ++c)
@@ -38,12 +38,12 @@ void BuiltInTableWindow::FormCreate() {
     for (int r = 0; r < table.rows.size(); ++r)
         for (int c = 0; c < columns; ++c)
             StringGrid1->setCell(c, r + 1, table.rows[r].value(c));
-    StringGrid1->setColWidths(spec_.columnWidths);
+    StringGrid1->setColWidths(setting_.columnWidths);
     StringGrid1->selectRow(0); // the first entry is the current row, as in any grid
 }
 
 QString BuiltInTableWindow::title() const {
-    return QString::fromUtf8(spec_.caption).trimmed();
+    return QString::fromUtf8(setting_.caption).trimmed();
 }
 
 QString BuiltInTableWindow::saveFile() const {
@@ -104,7 +104,7 @@ void BuiltInTableWindow::Button3Click() {
     ReportRow = 1;
     if (!report_)
         return;
-    if (spec_.destination == ReportDestination::Preview)
+    if (setting_.destination == ReportDestination::Preview)
         report_->Preview();
     else
         report_->Print();

@@ -19,7 +19,7 @@ namespace vorandel::reference {
 
 class StringGrid;
 
-struct BuiltInWindowSpec {
+struct BuiltInWindowSetting {
     const char* caption; // with its blanks; the title is the caption without them
     ReferenceWindow::Size size;
     QList<int> columnWidths;
@@ -39,7 +39,7 @@ public:
     QString title() const;
     // The data folder's title + ".rtf".
     QString saveFile() const;
-    ReportDestination destination() const { return spec_.destination; }
+    ReportDestination destination() const { return setting_.destination; }
 
     // The window's report; its detail labels get the rows.
     void setReport(ReferenceReport* report);
@@ -60,10 +60,11 @@ public slots:
     void Button3Click(); // Imprimer
 
 protected:
-    BuiltInTableWindow(const BuiltInWindowSpec& spec, platform::Seams& seams, QWidget* parent);
+    BuiltInTableWindow(const BuiltInWindowSetting& setting, platform::Seams& seams,
+                       QWidget* parent);
 
 private:
-    const BuiltInWindowSpec& spec_;
+    const BuiltInWindowSetting& setting_;
     platform::Seams& seams_;
     ReferenceReport* report_ = nullptr;
 };

@@ -6,18 +6,18 @@ namespace {
 
 using Size = ReferenceWindow::Size;
 
-const BuiltInWindowSpec departementsWindow{
+const BuiltInWindowSetting departementsWindow{
     " Départements ", Size::Small, {89, 286}, departementsTable, ReportDestination::Printer};
-const BuiltInWindowSpec regionsWindow{
+const BuiltInWindowSetting regionsWindow{
     " Régions", Size::Small, {196, 239}, regionsTable, ReportDestination::Preview};
-const BuiltInWindowSpec paysWindow{
+const BuiltInWindowSetting paysWindow{
     " Pays", Size::Large, {256, 126, 112}, paysTable, ReportDestination::Printer};
-const BuiltInWindowSpec telephonesWindow{" Zones téléphoniques ",    Size::Large,
-                                         {164, 164, 165, 164, 164},  telephonesTable,
-                                         ReportDestination::Printer, true};
-const BuiltInWindowSpec scolairesWindow{
+const BuiltInWindowSetting telephonesWindow{" Zones téléphoniques ",    Size::Large,
+                                            {164, 164, 165, 164, 164},  telephonesTable,
+                                            ReportDestination::Printer, true};
+const BuiltInWindowSetting scolairesWindow{
     " Zones scolaires", Size::Large, {164, 164, 165}, scolairesTable, ReportDestination::Printer};
-const BuiltInWindowSpec fuseauxWindow{
+const BuiltInWindowSetting fuseauxWindow{
     " Fuseaux horaires", Size::Large, {164, 164, 165}, fuseauxTable, ReportDestination::Printer};
 
 QString u(const char* text) {
