@@ -15,6 +15,7 @@
 #include "output/reports/card_reports.h"
 #include "output/reports/label_sheet.h"
 #include "platform/application.h"
+#include "platform/installed_data.h"
 #include "platform/printer.h"
 #include "platform/seams.h"
 #include "platform/system_facts.h"
@@ -98,7 +99,8 @@ int runApplication(int argc, char** argv) {
     try {
         villes = std::make_unique<TVilleForm>(
             seams,
-            citiesTableCandidates(QDir::currentPath(), QCoreApplication::applicationDirPath()),
+            citiesTableCandidates(QDir::currentPath(), QCoreApplication::applicationDirPath(),
+                                  platform::installedDataFolder()),
             &mainWindow);
     } catch (const Error& e) {
         prompts.error(platform::errorBoxText(QString::fromUtf8(e.what())));

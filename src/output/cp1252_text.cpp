@@ -1,5 +1,7 @@
 #include "output/cp1252_text.h"
 
+#include "dbase/codepage.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -105,6 +107,10 @@ QString decodeCp1252(std::string_view bytes) {
         *p++ = (b >= 0x80 && b < 0xA0) ? QChar(high[b - 0x80]) : QChar(b);
     }
     return text;
+}
+
+void appendCp850AsCp1252(std::string& out, std::string_view cp850) {
+    dbase::appendAsCp1252(dbase::CodePage::Cp850, cp850, out);
 }
 
 } // namespace vorandel::output

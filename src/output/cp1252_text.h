@@ -16,6 +16,10 @@ namespace vorandel::output {
 void appendCp1252(std::string& out, std::string_view utf8);
 void appendCp1252(std::string& out, QStringView text);
 
+// Appends DOS 850 bytes (some older tables) as the same characters in Windows-1252; one the code
+// page lacks becomes '?'.
+void appendCp850AsCp1252(std::string& out, std::string_view cp850);
+
 QString decodeCp1252(std::string_view bytes);
 
 } // namespace vorandel::output

@@ -48,19 +48,20 @@ namespace {
 // A TAB, CR or LF inside a value (another program may have stored one) would add a column or
 // a row: each becomes a blank.
 void blankSeparators(std::string& text, std::size_t from) {
-    // Eight bytes at a time past the words without a byte below 0x0E (TAB, LF and CR are).
+    const auto blank = [](char& ch) {
+        if (ch == '\t' || ch == '\r' || ch == '\n')
+            ch = ' ';
+    };
+    // Eight bytes at a time: a word without a byte below 0x0E (TAB, LF and CR are) is skipped
+    // whole, the others are looked at byte by byte.
     constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
     std::size_t i = from;
     for (std::uint64_t w; i + 8 <= text.size(); i += 8) {
         std::memcpy(&w, text.data() + i, 8);
         if ((w - ones * 0x0E) & ~w & highs)
-            break;
+            std::for_each(text.data() + i, text.data() + i + 8, blank);
     }
-    for (; i < text.size(); ++i) {
-        char& ch = text[i];
-        if (ch == '\t' || ch == '\r' || ch == '\n')
-            ch = ' ';
-    }
+    std::for_each(text.data() + i, text.data() + text.size(), blank);
 }
 
 } // namespace

@@ -22,8 +22,6 @@ public:
     QString file(const QString& name) const { return path_ + name; }
 
     QString tableFile() const { return file(QStringLiteral("vorandel.dbf")); }
-    QString memoFile() const { return file(QStringLiteral("vorandel.dbt")); }
-    QString indexFile() const { return file(QStringLiteral("vorandel.mdx")); }
     QString helpFile() const { return file(QStringLiteral("Vorandel.html")); }
 
 private:

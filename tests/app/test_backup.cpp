@@ -4,6 +4,7 @@
 #include "card_fixture.h"
 #include "cardtable/card_table.h"
 #include "file_size_limit.h"
+#include "test_files.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,11 +23,6 @@ namespace {
 
 const char* const backupCaption = " Sauvegarder le fichier             ";
 const QStringList copyNames{"Vorandel.dbf", "Vorandel.dbt", "Vorandel.mdx"};
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 QList<Card> cardsWithMemos(int n) {
     QList<Card> cards;
@@ -50,7 +46,7 @@ void writeOldSet(const QString& folder) {
 
 void checkOldSetIntact(const QString& folder) {
     for (const QString& name : copyNames)
-        QCOMPARE(readAll(folder + QLatin1Char('/') + name), "old " + name.toLatin1());
+        QCOMPARE(testing::readFile(folder + QLatin1Char('/') + name), "old " + name.toLatin1());
     // No temporary file is left behind.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), copyNames.size());
 }
@@ -94,7 +90,8 @@ void BackupTest::copiesTheFilesTheTableOpened() {
     QVERIFY2(f.errors().isEmpty(), qPrintable(f.errors().join('\n')));
     const QStringList sources{"vorandel.dbf", "vorandel.DBT", "vorandel.MDX"};
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(readAll(target.filePath(copyNames[i])), readAll(f.dir.filePath(sources[i])));
+        QCOMPARE(testing::readFile(target.filePath(copyNames[i])),
+                 testing::readFile(f.dir.filePath(sources[i])));
     QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 

@@ -1,6 +1,7 @@
 # Fails when a source folder includes a header of a folder it must not see: the layers are
 #   dbase <- platform, cardtable <- cards, output <- reference <- app
-# and no window sees the engine beyond its error type (and its code-page codec, for text files).
+# and no window sees the engine beyond its error type (output's text writers wrap its code-page
+# codec).
 # Run as: cmake -DSRC=<project>/src -P check_layers.cmake
 
 set(allowed_dbase "dbase/")
@@ -8,7 +9,7 @@ set(allowed_platform "platform/;dbase/error.h")
 set(allowed_cardtable "cardtable/;dbase/")
 set(allowed_cards "cards/;cardtable/;platform/;dbase/error.h")
 set(allowed_output "output/;cardtable/;platform/;dbase/error.h;dbase/codepage.h")
-set(allowed_reference "reference/;output/;cardtable/;platform/;dbase/error.h;dbase/codepage.h")
+set(allowed_reference "reference/;output/;cardtable/;platform/;dbase/error.h")
 set(allowed_app "app/;cards/;output/;reference/;cardtable/;platform/;dbase/error.h")
 
 set(failures "")

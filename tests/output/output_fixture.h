@@ -10,6 +10,7 @@
 #include "platform/scripted_prompts.h"
 #include "platform/seams.h"
 #include "platform/url_opener.h"
+#include "test_files.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,16 +22,6 @@
 #include <memory>
 
 namespace testing {
-
-// The French text of the error f throws, or "<no error>".
-inline QString errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vorandel::Error& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("<no error>");
-}
 
 using FieldValues = QList<QPair<QString, QString>>;
 
@@ -52,8 +43,5 @@ public:
     void showCategory(const QString& category);
     QString currentName() const;
 };
-
-QByteArray readFile(const QString& path);
-void writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace testing

@@ -83,8 +83,6 @@ void PlatformTest::dataFolderResolution() {
 void PlatformTest::dataFolderFileNames() {
     const DataFolder folder("/data/cards");
     QCOMPARE(folder.tableFile(), QString("/data/cards/vorandel.dbf"));
-    QCOMPARE(folder.memoFile(), QString("/data/cards/vorandel.dbt"));
-    QCOMPARE(folder.indexFile(), QString("/data/cards/vorandel.mdx"));
     QCOMPARE(folder.file(QString::fromUtf8("Médecins.txt")),
              QString::fromUtf8("/data/cards/Médecins.txt"));
 }

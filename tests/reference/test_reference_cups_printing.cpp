@@ -131,16 +131,8 @@ int main(int argc, char** argv) {
     testing::pinTestEnvironment();
     testing::PrivateCupsd scheduler;
     cups = &scheduler;
-    cupsProblem = scheduler.start(QStringLiteral(VORANDEL_CUPS_BACKEND));
-    // Before the first use of the printing library: it reads these once.
-    qputenv("CUPS_SERVER", scheduler.socket().toLocal8Bit());
-    qputenv("CUPS_SERVERROOT", scheduler.serverRoot().toLocal8Bit());
-    vorandel::platform::Application app(argc, argv);
-    QTemporaryDir settings;
-    testing::pinSettings(settings);
-    vorandel::platform::Application::setTitle(QStringLiteral("VORANDEL ( Version 2.0 )"));
-    ReferenceCupsPrintingTest test;
-    return QTest::qExec(&test, argc, argv);
+    cupsProblem = scheduler.startAsTheServer(QStringLiteral(VORANDEL_CUPS_BACKEND));
+    return testing::runPinnedTests<ReferenceCupsPrintingTest>(argc, argv);
 }
 
 #include "test_reference_cups_printing.moc"

@@ -27,15 +27,21 @@ inline void pinSettings(const QTemporaryDir& folder) {
         QSettings::setPath(format, QSettings::UserScope, folder.path());
 }
 
+// Runs the test class under the application object, with its own settings folder; the
+// environment is pinned first (pinTestEnvironment).
+template <typename TestClass> int runPinnedTests(int argc, char** argv) {
+    vorandel::platform::Application app(argc, argv);
+    QTemporaryDir settings;
+    pinSettings(settings);
+    vorandel::platform::Application::setTitle(QStringLiteral("VORANDEL ( Version 2.0 )"));
+    TestClass test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 } // namespace testing
 
 #define VORANDEL_TEST_MAIN(TestClass)                                                              \
     int main(int argc, char** argv) {                                                              \
         testing::pinTestEnvironment();                                                             \
-        vorandel::platform::Application app(argc, argv);                                           \
-        QTemporaryDir settings;                                                                    \
-        testing::pinSettings(settings);                                                            \
-        vorandel::platform::Application::setTitle(QStringLiteral("VORANDEL ( Version 2.0 )"));     \
-        TestClass test;                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                    \
+        return testing::runPinnedTests<TestClass>(argc, argv);                                     \
     }

@@ -4,12 +4,11 @@
 
 namespace vorandel::reference {
 
-QStringList citiesTableCandidates(const QString& currentDir, const QString& applicationDir) {
+QStringList citiesTableCandidates(const QString& currentDir, const QString& applicationDir,
+                                  const QString& installedDataFolder) {
     const QString name = QString::fromLatin1(citiesTableName);
-    const QDir app(applicationDir);
-    QStringList places = {QDir(currentDir).filePath(name), app.filePath(name),
-                          QDir::cleanPath(app.filePath(QStringLiteral("../share/vorandel/")) +
-                                          QLatin1Char('/') + name)};
+    QStringList places = {QDir(currentDir).filePath(name), QDir(applicationDir).filePath(name),
+                          QDir(installedDataFolder).filePath(name)};
     places.removeDuplicates();
     return places;
 }

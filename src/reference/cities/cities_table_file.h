@@ -15,8 +15,10 @@ namespace vorandel::reference {
 
 inline constexpr const char* citiesTableName = "vorandel.db";
 
-// The places in the order they are tried; applicationDir is the executable's folder.
-QStringList citiesTableCandidates(const QString& currentDir, const QString& applicationDir);
+// The places in the order they are tried: the current directory, the executable's folder, the
+// installed data folder (platform::installedDataFolder()).
+QStringList citiesTableCandidates(const QString& currentDir, const QString& applicationDir,
+                                  const QString& installedDataFolder);
 
 // Opens the first candidate that can be opened. Throws CannotOpenFile when none can, and
 // "Unsupported file format" when the first that opens is no Paradox table: a damaged file in

@@ -1,6 +1,5 @@
 #include "reference/cities/paradox_table.h"
 
-#include "dbase/codepage.h"
 #include "output/cp1252_text.h"
 
 extern "C" {
@@ -165,7 +164,7 @@ void ParadoxTable::appendCp1252(int recordNumber, int field, std::string& out) c
         while (n > 0 && data[n - 1] == ' ')
             --n;
         if (codePage_ == 850)
-            output::appendCp1252(out, dbase::decode(dbase::CodePage::Cp850, {data, n}));
+            output::appendCp850AsCp1252(out, {data, n});
         else
             out.append(data, n); // 1252, and code pages we have no table for
         break;

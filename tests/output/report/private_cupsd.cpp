@@ -34,6 +34,13 @@ PrivateCupsd::~PrivateCupsd() {
     }
 }
 
+QString PrivateCupsd::startAsTheServer(const QString& backendScript) {
+    const QString problem = start(backendScript);
+    qputenv("CUPS_SERVER", socket().toLocal8Bit());
+    qputenv("CUPS_SERVERROOT", serverRoot().toLocal8Bit());
+    return problem;
+}
+
 QString PrivateCupsd::start(const QString& backendScript) {
     const QString cupsd = findProgram(QStringLiteral("cupsd"));
     if (cupsd.isEmpty() || findProgram(QStringLiteral("lpadmin")).isEmpty())

@@ -20,6 +20,9 @@ public:
 
     // Empty when the scheduler runs; otherwise why it could not start (CUPS not installed...).
     QString start(const QString& backendScript);
+    // start(), then this scheduler made the process's CUPS server: to be called before the
+    // printing library is first used, as it reads the settings once.
+    QString startAsTheServer(const QString& backendScript);
     QString socket() const { return dir_.filePath(QStringLiteral("cups.sock")); }
     QString serverRoot() const { return dir_.filePath(QStringLiteral("root")); }
     QString jobsFolder() const { return dir_.filePath(QStringLiteral("jobs")); }

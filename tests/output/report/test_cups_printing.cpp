@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/printer.h"
 #include "private_cupsd.h"
+#include "test_main.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,18 +134,12 @@ void CupsPrintingTest::noQueuePrintsNothing() {
 }
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    testing::pinTestEnvironment();
     PrivateCupsd scheduler;
     cups = &scheduler;
-    cupsProblem =
-        scheduler.start(QStringLiteral(VORANDEL_TEST_DATA) + QStringLiteral("/cups/keep-backend"));
-    // Before the first use of the printing library: it reads these once.
-    qputenv("CUPS_SERVER", scheduler.socket().toLocal8Bit());
-    qputenv("CUPS_SERVERROOT", scheduler.serverRoot().toLocal8Bit());
-    vorandel::platform::Application app(argc, argv);
-    CupsPrintingTest test;
-    return QTest::qExec(&test, argc, argv);
+    cupsProblem = scheduler.startAsTheServer(QStringLiteral(VORANDEL_TEST_DATA) +
+                                             QStringLiteral("/cups/keep-backend"));
+    return testing::runPinnedTests<CupsPrintingTest>(argc, argv);
 }
 
 #include "test_cups_printing.moc"

@@ -1,9 +1,9 @@
 // The main window's report commands, through its menus, pop-up menu and tool buttons.
 
 #include "app/app_windows.h"
-#include "test_main.h"
 #include "app/main_window.h"
 #include "report_fixture.h"
+#include "test_main.h"
 
 #include <QAction>
 #include <QTabWidget>

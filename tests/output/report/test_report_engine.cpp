@@ -1,10 +1,10 @@
 // The band engine on small designs of its own, rendered to PDF and read back.
 
 #include "dbase/error.h"
-#include "test_main.h"
 #include "output/report/design_helpers.h"
 #include "output/report/report_render.h"
 #include "pdf_text.h"
+#include "test_main.h"
 
 #include <QPdfWriter>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // of the rendering, which closes the preview and ends the command.
 
 #include "dbase/error.h"
-#include "test_main.h"
 #include "platform/printer.h"
+#include "test_main.h"
 
 #include <QApplication>
 #include <QPagedPaintDevice>

@@ -131,11 +131,15 @@ private slots:
 
     void candidatesInOrder() {
         const QStringList places =
-            citiesTableCandidates(QStringLiteral("/data"), QStringLiteral("/opt/vorandel/bin"));
+            citiesTableCandidates(QStringLiteral("/data"), QStringLiteral("/opt/vorandel/bin"),
+                                  QStringLiteral("/opt/vorandel/share/vorandel/"));
         QCOMPARE(places, QStringList({QStringLiteral("/data/vorandel.db"),
                                       QStringLiteral("/opt/vorandel/bin/vorandel.db"),
                                       QStringLiteral("/opt/vorandel/share/vorandel/vorandel.db")}));
-        QCOMPARE(citiesTableCandidates(QStringLiteral("/a"), QStringLiteral("/a")).size(), 2);
+        QCOMPARE(citiesTableCandidates(QStringLiteral("/a"), QStringLiteral("/a"),
+                                       QStringLiteral("/share/vorandel/"))
+                     .size(),
+                 2);
     }
 
     // The current directory's table first; a missing one falls back to the delivered copy; a
