@@ -57,6 +57,22 @@ public:
     }
 };
 
+// Names each widget painted and the area it painted, for the trace.
+class PaintLog : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::UpdateRequest)
+            std::printf("    %s %s %s\n", e->type() == QEvent::LayoutRequest ? "layout" : "update",
+                        o->metaObject()->className(), qPrintable(o->objectName()));
+        if (e->type() == QEvent::Paint) {
+            const QRect r = static_cast<QPaintEvent*>(e)->region().boundingRect();
+            std::printf("    paint %s %s %dx%d+%d+%d\n", o->metaObject()->className(),
+                        qPrintable(o->objectName()), r.width(), r.height(), r.x(), r.y());
+        }
+        return false;
+    }
+};
+
 // Runs the event loop until the widget was painted; false after 5 s without.
 bool waitForPaint(QWidget* w, PaintWatch& watch) {
     QElapsedTimer limit;
@@ -81,6 +97,7 @@ void clickTab(QTabWidget* tabs, int tab) {
 struct Figures {
     std::vector<double> startup, toPatients, toPatientsFloor, toOther, toOtherFloor, scrollEnd;
     std::vector<double> clickPatients, clickOther; // the click handled, nothing painted yet
+    std::vector<double> cellsPatients, cellsOther; // the grid's cells alone repainted
 };
 
 void benchSize(int cards, int runs, const QString& dir) {
@@ -103,6 +120,13 @@ void benchSize(int cards, int runs, const QString& dir) {
         settle();
         f.startup.push_back(t.nsecsElapsed() / 1e6);
 
+        if (qEnvironmentVariableIsSet("VORANDEL_BENCH_REPAINTS")) {
+            // For a profiler: nothing but the floor, the grid repainted.
+            const int repaints = qEnvironmentVariableIntValue("VORANDEL_BENCH_REPAINTS");
+            for (int k = 0; k < repaints; ++k)
+                window.grid(0)->repaint();
+            return;
+        }
         if (qEnvironmentVariableIsSet("VORANDEL_BENCH_SWITCHES")) {
             // For a profiler: nothing but tab switches.
             const int switches = qEnvironmentVariableIntValue("VORANDEL_BENCH_SWITCHES");
@@ -122,6 +146,9 @@ void benchSize(int cards, int runs, const QString& dir) {
             PaintWatch watch;
             grid->viewport()->installEventFilter(&watch);
             watch.clock = &t;
+            PaintLog log;
+            if (qEnvironmentVariableIsSet("VORANDEL_BENCH_TRACE"))
+                qApp->installEventFilter(&log);
             t.restart();
             clickTab(window.pageControl(), tab);
             const double clicked = t.nsecsElapsed() / 1e6;
@@ -133,15 +160,22 @@ void benchSize(int cards, int runs, const QString& dir) {
                             clicked, watch.at, ms);
             grid->viewport()->removeEventFilter(&watch);
             settle();
+            qApp->removeEventFilter(&log);
             if (!painted || window.activeTab() != tab)
                 std::fprintf(stderr, "warning: tab %d not shown and painted\n", tab);
-            // The floor: the same grid, same list, repainted.
+            // The floor: the same grid, same list, repainted: the whole widget as on screen
+            // (frame, headers, scroll bar, cells); its cells alone for comparison.
             double floor = 1e300;
+            double cells = 1e300;
             for (int k = 0; k < 3; ++k) {
                 t.restart();
-                grid->viewport()->repaint();
+                grid->repaint();
                 floor = std::min(floor, t.nsecsElapsed() / 1e6);
+                t.restart();
+                grid->viewport()->repaint();
+                cells = std::min(cells, t.nsecsElapsed() / 1e6);
             }
+            (tab == 0 ? f.cellsPatients : f.cellsOther).push_back(cells);
             (tab == 0 ? f.toPatients : f.toOther).push_back(ms);
             (tab == 0 ? f.toPatientsFloor : f.toOtherFloor).push_back(floor);
         }
@@ -166,6 +200,8 @@ void benchSize(int cards, int runs, const QString& dir) {
     row("click on another tab to its grid repainted", f.toOther, &f.toOtherFloor);
     row("  of which the click handled (Patients)", f.clickPatients, nullptr);
     row("  of which the click handled (another tab)", f.clickOther, nullptr);
+    row("  the cells alone repainted (Patients)", f.cellsPatients, nullptr);
+    row("  the cells alone repainted (another tab)", f.cellsOther, nullptr);
     row("scroll the Patients grid to its end", f.scrollEnd, nullptr);
 }
 

@@ -6,50 +6,138 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 namespace vorandel {
 
 CardListModel::CardListModel(CardTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table) {
-    connect(&table_, &CardTable::listChanged, this, &CardListModel::reset);
-    connect(&table_, &CardTable::currentChanged, this, &CardListModel::currentMoved);
-    connect(&table_, &CardTable::fieldChanged, this, &CardListModel::fieldEdited);
-    connect(&table_, &CardTable::recordChanged, this, &CardListModel::fieldEdited);
+    const auto whenAwake = [this](void (CardListModel::*react)()) {
+        return [this, react] {
+            if (awake_)
+                (this->*react)();
+            else
+                stale_ = true;
+        };
+    };
+    connect(&table_, &CardTable::listChanged, this, whenAwake(&CardListModel::reset));
+    connect(&table_, &CardTable::currentChanged, this, whenAwake(&CardListModel::currentMoved));
+    connect(&table_, &CardTable::fieldChanged, this, whenAwake(&CardListModel::fieldEdited));
+    connect(&table_, &CardTable::recordChanged, this, whenAwake(&CardListModel::fieldEdited));
     reset();
+}
+
+void CardListModel::setAwake(bool awake) {
+    if (awake == awake_)
+        return;
+    awake_ = awake;
+    if (awake_ && stale_) {
+        stale_ = false;
+        reset();
+    }
 }
 
 void CardListModel::reset() {
     // Everything is read before the reset starts: nothing may fail between its two halves.
-    int rows = 0;
+    int count = 0;
     int indicator = -1;
     reportingLater([&] {
-        rows = table_.count();
+        count = table_.count();
         indicator = table_.currentRow();
     });
     beginResetModel();
-    rows_ = rows;
+    listCount_ = count;
     indicatorRow_ = indicator;
+    top_ = std::clamp(top_, 0, lastTop());
+    rows_ = windowRows();
     failed_ = false;
     endResetModel();
+    emit windowMoved();
+}
+
+int CardListModel::lastTop() const {
+    return std::max(0, listCount_ - fullRows_);
+}
+
+int CardListModel::windowRows() const {
+    return std::clamp(listCount_ - top_, 0, fullRows_ + (partRow_ ? 1 : 0));
+}
+
+int CardListModel::modelRow(int listRow) const {
+    const int row = listRow - top_;
+    return row >= 0 && row < rows_ ? row : -1;
+}
+
+void CardListModel::setRoom(int full, bool partRow) {
+    full = std::max(1, full);
+    if (full == fullRows_ && partRow == partRow_)
+        return;
+    fullRows_ = full;
+    partRow_ = partRow;
+    const int newTop = std::clamp(top_, 0, lastTop());
+    beginResetModel();
+    top_ = newTop;
+    rows_ = windowRows();
+    endResetModel();
+    emit windowMoved();
+}
+
+void CardListModel::setTop(int top) {
+    refill(std::clamp(top, 0, lastTop()));
+}
+
+void CardListModel::ensureVisible(int listRow) {
+    if (listRow < 0 || listRow >= listCount_)
+        return;
+    int top = top_;
+    if (listRow < top)
+        top = listRow;
+    else if (listRow >= top + fullRows_)
+        top = listRow - fullRows_ + 1;
+    setTop(top);
+}
+
+// The same rows showing other cards are only repainted; a window of another height is reset.
+void CardListModel::refill(int newTop) {
+    if (newTop == top_)
+        return;
+    const int oldRows = rows_;
+    const int oldTop = top_;
+    top_ = newTop;
+    const int newRows = windowRows();
+    top_ = oldTop;
+    if (newRows == oldRows && oldRows > 0) {
+        top_ = newTop;
+        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+        emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+    } else {
+        beginResetModel();
+        top_ = newTop;
+        rows_ = newRows;
+        endResetModel();
+    }
+    emit windowMoved();
 }
 
 void CardListModel::currentMoved() {
     // A post or a filter change may have changed the list without a listChanged of its own
     // reaching us yet (batched): never show rows the table no longer has.
-    if (table_.count() != rows_) {
+    if (table_.count() != listCount_) {
         reset();
         return;
     }
-    const int old = indicatorRow_;
+    const int old = modelRow(indicatorRow_);
     indicatorRow_ = table_.currentRow();
-    if (old >= 0 && old < rows_)
+    const int now = modelRow(indicatorRow_);
+    if (old >= 0)
         emit headerDataChanged(Qt::Vertical, old, old);
-    if (indicatorRow_ >= 0 && indicatorRow_ != old)
-        emit headerDataChanged(Qt::Vertical, indicatorRow_, indicatorRow_);
+    if (now >= 0 && now != old)
+        emit headerDataChanged(Qt::Vertical, now, now);
 }
 
 void CardListModel::fieldEdited() {
-    const int row = table_.currentRow();
-    if (row >= 0 && row < rows_)
+    const int row = modelRow(table_.currentRow());
+    if (row >= 0)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
@@ -69,7 +157,7 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const {
         // Painting must not throw; one error box per list, not one per cell.
         QVariant value;
         if (!failed_ && !reportingLater([&] {
-                value = table_.valueAt(index.row(), cardColumns[index.column()].field);
+                value = table_.valueAt(listRow(index.row()), cardColumns[index.column()].field);
             }))
             failed_ = true;
         return value;
@@ -91,7 +179,7 @@ QVariant CardListModel::headerData(int section, Qt::Orientation orientation, int
     }
     // The row indicator: a marker on the current card's row.
     if (role == Qt::DisplayRole)
-        return section == indicatorRow_ ? QStringLiteral("\u25B6") : QString();
+        return listRow(section) == indicatorRow_ ? QStringLiteral("\u25B6") : QString();
     return {};
 }
 

@@ -1,11 +1,14 @@
 #include "app/main_window.h"
 
+#include "app/card_grid.h"
 #include "app/card_list_model.h"
 #include "app/gradient_panel.h"
 #include "app/selection_filters.h"
 #include "app/status_bar.h"
+#include "app/steady_tab_widget.h"
 #include "cardtable/card_columns.h"
 #include "cardtable/card_table.h"
+#include "cardtable/error_sink.h"
 #include "output/list_exports.h"
 
 #include <QAction>
@@ -54,7 +57,11 @@ TForm3::TForm3(CardTable& table, platform::Seams& seams, QWidget* parent)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("VORANDEL ( Version 2.0 )"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
-    model_ = new CardListModel(table_, this);
+    for (CardListModel*& model : models_) {
+        model = new CardListModel(table_, this);
+        model->setAwake(&model == &models_[0]);
+        connect(model, &CardListModel::windowMoved, this, [this] { syncSelection(); });
+    }
     exports_ = std::make_unique<output::ListExports>(table_, seams_);
     buildLayout();
     buildMenus();
@@ -97,13 +104,13 @@ void TForm3::buildLayout() {
                                     QIcon(QStringLiteral(":/icons/panel.svg")), client);
     panel->setGeometry(8, 30, 129, 490);
 
-    PageControl1 = new QTabWidget(client);
+    PageControl1 = new SteadyTabWidget(client);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(144, 30, 640, 490);
     PageControl1->setUsesScrollButtons(true);
     for (int tab = 0; tab < 12; ++tab) {
         auto* page = new QWidget;
-        auto* grid = new QTableView(page);
+        auto* grid = new CardGrid(page);
         grid->setObjectName(QStringLiteral("PrintDBGrid%1").arg(tab + 1));
         grid->setGeometry(2, 2, 630, 454);
         grid->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
@@ -129,35 +136,23 @@ void TForm3::buildLayout() {
     StatusBar1 = new StatusBar(client);
     StatusBar1->setGeometry(0, clientHeight - 20, clientWidth, 20);
 
-    showListIn(0);
+    for (std::size_t t = 0; t < grids_.size(); ++t)
+        attachList(grids_[t], models_[t]);
     grids_[0]->setFocus();
 }
 
-// All twelve grids show the one list, but only the grid on screen holds the model: a hidden
-// grid would redo its row headers for every change of a long list. Tab -1: none holds it.
-void TForm3::showListIn(int tab) {
-    for (int t = 0; t < int(grids_.size()); ++t) {
-        QTableView* grid = grids_[std::size_t(t)];
-        if (t == tab || !grid->model())
-            continue;
-        QItemSelectionModel* old = grid->selectionModel();
-        grid->setModel(nullptr);
-        delete old;
-    }
-    if (tab < 0)
-        return;
-    QTableView* grid = grids_[std::size_t(tab)];
-    if (grid->model() == model_)
-        return;
+// Each grid holds a list model of its own for good: a tab switch sets no model, and the model
+// of a hidden grid sleeps through the changes of the list.
+void TForm3::attachList(CardGrid* grid, CardListModel* model) {
     QItemSelectionModel* old = grid->selectionModel();
-    grid->setModel(model_);
+    grid->setModel(model);
     delete old;
     for (int c = 0; c < int(std::size(cardColumns)); ++c)
         grid->setColumnWidth(c, cardColumns[c].width);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
+            [this, grid](const QModelIndex& current) {
                 if (current.isValid())
-                    gridRowChosen(current.row());
+                    gridRowChosen(grid->listRow(current));
             });
 }
 
@@ -167,25 +162,39 @@ void TForm3::gridRowChosen(int row) {
     table_.moveToRow(row);
 }
 
+CardListModel* TForm3::shownModel() const {
+    const int tab = PageControl1 ? PageControl1->currentIndex() : 0;
+    return models_[std::size_t(std::max(tab, 0))];
+}
+
 void TForm3::syncGrids() {
-    const int row = table_.currentRow();
+    // The window follows the current card; the selection is put right by windowMoved.
+    if (!syncing_)
+        shownModel()->ensureVisible(table_.currentRow());
+    syncSelection();
+}
+
+// The grid's current row is the current card's, when the window shows it.
+void TForm3::syncSelection() {
+    const int tab = PageControl1 ? std::max(PageControl1->currentIndex(), 0) : 0;
+    CardGrid* grid = grids_[std::size_t(tab)];
+    QItemSelectionModel* sel = grid ? grid->selectionModel() : nullptr;
+    if (!sel)
+        return; // still being built
+    CardListModel* model = models_[std::size_t(tab)];
+    const int row = model->modelRow(table_.currentRow());
+    const bool wasSyncing = syncing_;
     syncing_ = true;
-    for (QTableView* grid : grids_) {
-        QItemSelectionModel* sel = grid->selectionModel();
-        if (!grid->model())
-            continue;
-        if (row < 0) {
-            sel->clear();
-            continue;
+    if (row < 0) {
+        if (sel->currentIndex().isValid() || sel->hasSelection()) {
+            sel->clearSelection();
+            sel->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         }
-        const QModelIndex index = model_->index(row, 0);
-        if (sel->currentIndex().row() != row)
-            sel->setCurrentIndex(index,
-                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        if (grid->isVisible())
-            grid->scrollTo(index);
+    } else if (sel->currentIndex().row() != row || !sel->isRowSelected(row)) {
+        sel->setCurrentIndex(model->index(row, 0),
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    syncing_ = false;
+    syncing_ = wasSyncing;
 }
 
 void TForm3::updateFullName() {
@@ -282,20 +291,22 @@ void TForm3::contextMenuEvent(QContextMenuEvent* event) {
 
 void TForm3::PageControl1Change() {
     const int tab = activeTab();
-    // The list changes while no grid holds the model, so that only the grid shown lays out its
-    // rows, once, for the new list.
-    showListIn(-1);
     const QString category = utf8(categories[tab]);
-    try {
-        table_.applyFieldFilter(CardField::TYPEADRESS, category);
-        if (tab != doctorsTab)
-            table_.first();
-    } catch (...) {
-        showListIn(tab);
-        throw;
-    }
-    showListIn(tab);
+    // The list changes while every model sleeps; the new tab's model then reads it once.
+    for (CardListModel* model : models_)
+        model->setAwake(false);
+    struct Wake {
+        CardListModel* model;
+        ~Wake() {
+            reportingLater([this] { model->setAwake(true); });
+        }
+    } wake{models_[std::size_t(tab)]};
+    table_.applyFieldFilter(CardField::TYPEADRESS, category);
+    if (tab != doctorsTab)
+        table_.first();
+    wake.model->setAwake(true);
     syncGrids();
+    grids_[std::size_t(tab)]->layOutNow();
     listLabel_ = category.toLower();
     titleWord_ = tab == doctorsTab ? QStringLiteral("Docteur") : QString();
     setStatusMessage(QString());

@@ -3,6 +3,7 @@
 // The main window: twelve category tabs over the one card table, the tool bar, the menus, the
 // pop-up menu and the status bar.
 
+#include "app/card_grid.h"
 #include "cardtable/card_schema.h"
 #include "platform/seams.h"
 
@@ -58,7 +59,7 @@ public:
     int activeTab() const;
     QString activeCategory() const;
     QTabWidget* pageControl() const { return PageControl1; }
-    QTableView* grid(int tab) const { return grids_.at(std::size_t(tab)); }
+    CardGrid* grid(int tab) const { return grids_.at(std::size_t(tab)); }
     QMenu* popupMenu() const { return PopupMenu1; }
     // The action a menu caption names (first in menu order), for tests and wiring.
     QAction* action(const QString& caption) const;
@@ -126,17 +127,20 @@ private:
     void setStatusMessage(const QString& text);
     void updateFullName();
     void syncGrids();
-    void showListIn(int tab);
+    void syncSelection();
+    void attachList(CardGrid* grid, CardListModel* model);
     void gridRowChosen(int row);
 
     CardTable& table_;
     platform::Seams& seams_;
     AppWindows* windows_ = nullptr;
-    CardListModel* model_ = nullptr;
+    // One list model per grid; only the model of the grid on screen follows the table.
+    std::array<CardListModel*, 12> models_{};
+    CardListModel* shownModel() const;
     std::unique_ptr<output::ListExports> exports_;
 
     QTabWidget* PageControl1 = nullptr;
-    std::array<QTableView*, 12> grids_{};
+    std::array<CardGrid*, 12> grids_{};
     QToolBar* ToolBar1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     StatusBar* StatusBar1 = nullptr;

@@ -24,6 +24,7 @@ public:
     std::uint32_t idOf(std::uint32_t recno) const { return ids_[recno - 1]; }
     const std::uint32_t* ids() const { return ids_.data(); } // ids()[recno - 1]
     std::size_t size() const { return ids_.size(); }
+    std::size_t distinctValues() const { return ids_of_.size(); } // ids are 0 .. this - 1
     void reserve(std::size_t n) { ids_.reserve(n); }
 
 private:

@@ -158,6 +158,7 @@ void Table::Impl::post() {
     }
 
     // In-memory lists follow the file.
+    forgetValueLists();
     state = TableState::Browse;
     const std::string rec = std::move(buffer);
     buffer.clear();
@@ -244,6 +245,7 @@ void Table::Impl::rewriteRecord(std::uint64_t at, std::uint32_t recno) {
     writeHeaderCount();
     if (deletedLoaded)
         deleted[recno - 1] = buffer[0] == '*';
+    forgetValueLists();
 }
 
 // ---- Table
@@ -315,6 +317,7 @@ void Table::deleteCurrent() {
     }
     d->ensureDeleted();
     d->deleted[r - 1] = 1;
+    d->forgetValueLists();
     if (d->viewValid) {
         d->viewRemove(r);
         d->land(r); // the next card, or the one before at the end of the list

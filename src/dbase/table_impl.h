@@ -104,6 +104,11 @@ struct Table::Impl {
     bool filterCanMatch = true;
     bool filtered = false;
     std::vector<std::uint32_t> visible; // sorted by rank
+    // The visible lists of every value of one column, in index order, made in one pass: a
+    // switch between categories copies one instead of scanning every record again. Dropped by
+    // any change of the order, the deletion marks or the column.
+    int valueListsField = -1;
+    std::vector<std::vector<std::uint32_t>> valueLists;
     bool viewValid = false;
     std::optional<std::size_t> row;
     std::uint32_t anchor = 0; // current record while the view waits to be computed
@@ -167,6 +172,8 @@ struct Table::Impl {
     bool passes(std::uint32_t recno) const; // caches loaded
     void invalidateView(std::uint32_t anchorRecno);
     void ensureView();
+    const std::vector<std::uint32_t>& valueList(int field, std::uint32_t id);
+    void forgetValueLists();
     void land(std::uint32_t anchorRecno);
     std::uint32_t currentRecno();
     std::uint32_t keepRecno(); // currentRecno(), without building a view only to leave it

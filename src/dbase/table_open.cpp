@@ -83,6 +83,7 @@ void Table::Impl::resetCaches() {
     deleted.clear();
     deletedLoaded = false;
     columns.clear();
+    forgetValueLists();
     viewValid = false;
 }
 

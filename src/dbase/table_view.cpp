@@ -145,19 +145,8 @@ void Table::Impl::ensureView() {
     if (filtered && filterField >= 0) {
         const ColumnCache& c = ensureColumn(filterField);
         const std::uint32_t id = filterCanMatch ? c.find(filterBytes) : ColumnCache::kNoId;
-        if (id != ColumnCache::kNoId) {
-            // Index order visits the ids at random: fetch those of later records early.
-            const std::uint32_t* ids = c.ids();
-            const std::size_t n = order.size();
-            constexpr std::size_t kAhead = 16;
-            for (std::size_t i = 0; i < n; ++i) {
-                if (i + kAhead < n)
-                    __builtin_prefetch(ids + order[i + kAhead] - 1);
-                const std::uint32_t r = order[i];
-                if (ids[r - 1] == id && !deleted[r - 1])
-                    visible.push_back(r);
-            }
-        }
+        if (id != ColumnCache::kNoId)
+            visible = valueList(filterField, id);
     } else {
         visible.reserve(order.size());
         for (std::uint32_t r : order)
@@ -166,6 +155,32 @@ void Table::Impl::ensureView() {
     }
     viewValid = true;
     land(anchor);
+}
+
+const std::vector<std::uint32_t>& Table::Impl::valueList(int field, std::uint32_t id) {
+    const ColumnCache& c = ensureColumn(field);
+    if (valueListsField != field || id >= valueLists.size()) {
+        forgetValueLists();
+        valueLists.resize(c.distinctValues());
+        // Index order visits the ids at random: fetch those of later records early.
+        const std::uint32_t* ids = c.ids();
+        const std::size_t n = order.size();
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                __builtin_prefetch(ids + order[i + kAhead] - 1);
+            const std::uint32_t r = order[i];
+            if (!deleted[r - 1])
+                valueLists[ids[r - 1]].push_back(r);
+        }
+        valueListsField = field;
+    }
+    return valueLists[id];
+}
+
+void Table::Impl::forgetValueLists() {
+    valueListsField = -1;
+    valueLists.clear();
 }
 
 void Table::Impl::land(std::uint32_t anchorRecno) {
