@@ -293,11 +293,24 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
         rows.push_back(
             {n, "Post of a new card (index included)", median(posts), "", 0, "< 1 ms", underMs});
         rows.push_back({n, "Post of a surname change", median(renames), "", 0, "< 1 ms", underMs});
-        const auto t0 = Clock::now();
-        t.emptyTable();
-        rows.push_back({n, "EmptyTable (on a copy, 1 run)", msSince(t0), "", 0, "", {}});
         t.close();
     }
+    // Each emptying on a fresh copy, open on the Patients list as the program has it.
+    std::vector<double> empties;
+    for (int r = 0; r < std::max(runs, 3); ++r) {
+        const std::string copy = copyTable(dbf, dir / ("copy-" + std::to_string(n)));
+        bench::settleTableFiles(copy);
+        dbase::Table t;
+        t.open(copy, vorandel::cardIndexTag);
+        filterOn(t, "Patients");
+        const auto t0 = Clock::now();
+        t.emptyTable();
+        empties.push_back(msSince(t0));
+        t.close();
+    }
+    rows.push_back({n, "EmptyTable (on a copy)", median(empties), "", 0, "", {}});
+    rows.push_back({n, "EmptyTable per 100 000 cards", median(empties) * 100000.0 / double(n), "",
+                    0, "the same at every size", {}});
     fs::remove_all(dir / ("copy-" + std::to_string(n)));
 }
 
