@@ -309,8 +309,13 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
         t.close();
     }
     rows.push_back({n, "EmptyTable (on a copy)", median(empties), "", 0, "", {}});
-    rows.push_back({n, "EmptyTable per 100 000 cards", median(empties) * 100000.0 / double(n), "",
-                    0, "the same at every size", {}});
+    rows.push_back({n,
+                    "EmptyTable per 100 000 cards",
+                    median(empties) * 100000.0 / double(n),
+                    "",
+                    0,
+                    "the same at every size",
+                    {}});
     fs::remove_all(dir / ("copy-" + std::to_string(n)));
 }
 

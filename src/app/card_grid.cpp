@@ -83,6 +83,7 @@ void CardGrid::updateGeometries() {
 void CardGrid::showWindowOnBar() {
     if (!cards_)
         return;
+    keepRowsInPlace();
     settingBar_ = true;
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, cards_->lastTop());
@@ -90,6 +91,15 @@ void CardGrid::showWindowOnBar() {
     bar->setSingleStep(1);
     bar->setValue(cards_->top());
     settingBar_ = false;
+}
+
+// The rows never scroll inside the view: the window shows other cards instead. The view would
+// otherwise offset its rows by the bar's value once in a while (when it lays itself out).
+void CardGrid::keepRowsInPlace() {
+    if (verticalHeader()->offset() != 0) {
+        verticalHeader()->setOffset(0);
+        viewport()->update();
+    }
 }
 
 void CardGrid::scrollContentsBy(int dx, int dy) {
@@ -101,6 +111,7 @@ void CardGrid::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, 0);
     if (dy != 0 && !settingBar_)
         cards_->setTop(verticalScrollBar()->value());
+    keepRowsInPlace();
 }
 
 void CardGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {

@@ -34,6 +34,7 @@ protected:
 private:
     void tellRoom();
     void showWindowOnBar();
+    void keepRowsInPlace();
 
     CardListModel* cards_ = nullptr;
     bool settingBar_ = false; // the bar moved by us, not by the user

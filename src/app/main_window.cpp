@@ -104,15 +104,15 @@ void TForm3::buildLayout() {
                                     QIcon(QStringLiteral(":/icons/panel.svg")), client);
     panel->setGeometry(8, 30, 129, 490);
 
-    PageControl1 = new SteadyTabWidget(client);
+    auto* tabs = new SteadyTabWidget(client);
+    PageControl1 = tabs;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(144, 30, 640, 490);
     PageControl1->setUsesScrollButtons(true);
     for (int tab = 0; tab < 12; ++tab) {
-        auto* page = new QWidget;
-        auto* grid = new CardGrid(page);
+        auto* grid = new CardGrid;
         grid->setObjectName(QStringLiteral("PrintDBGrid%1").arg(tab + 1));
-        grid->setGeometry(2, 2, 630, 454);
+        grid->resize(630, 454);
         grid->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -130,7 +130,8 @@ void TForm3::buildLayout() {
         // The first click of a double click has made its row's card current.
         connect(grid, &QTableView::doubleClicked, this, [this] { Ouvrirlafiche1Click(); });
         grids_[std::size_t(tab)] = grid;
-        PageControl1->addTab(page, utf8(tabCaptions[tab]));
+        // On its tab, 2 pixels in from the page's corner.
+        tabs->addOverlaidPage(grid, utf8(tabCaptions[tab]), QPoint(2, 2));
     }
 
     StatusBar1 = new StatusBar(client);

@@ -109,6 +109,7 @@ struct Table::Impl {
     // any change of the order, the deletion marks or the column.
     int valueListsField = -1;
     std::vector<std::vector<std::uint32_t>> valueLists;
+    int lentValueList = -1; // the list now in `visible` (its slot empty), -1 for none
     bool viewValid = false;
     std::optional<std::size_t> row;
     std::uint32_t anchor = 0; // current record while the view waits to be computed
@@ -172,7 +173,8 @@ struct Table::Impl {
     bool passes(std::uint32_t recno) const; // caches loaded
     void invalidateView(std::uint32_t anchorRecno);
     void ensureView();
-    const std::vector<std::uint32_t>& valueList(int field, std::uint32_t id);
+    std::vector<std::uint32_t>& valueList(int field, std::uint32_t id);
+    void giveBackValueList();
     void forgetValueLists();
     void land(std::uint32_t anchorRecno);
     std::uint32_t currentRecno();

@@ -141,12 +141,16 @@ void Table::Impl::ensureView() {
     if (filtered && filterField >= 0)
         ensureColumn(filterField); // fills the deletion marks in the same pass
     ensureDeleted();
+    giveBackValueList();
     visible.clear();
     if (filtered && filterField >= 0) {
         const ColumnCache& c = ensureColumn(filterField);
         const std::uint32_t id = filterCanMatch ? c.find(filterBytes) : ColumnCache::kNoId;
-        if (id != ColumnCache::kNoId)
-            visible = valueList(filterField, id);
+        if (id != ColumnCache::kNoId) {
+            // Lent, not copied: a million-card list would cost its copy at every switch.
+            visible.swap(valueList(filterField, id));
+            lentValueList = static_cast<int>(id);
+        }
     } else {
         visible.reserve(order.size());
         for (std::uint32_t r : order)
@@ -157,7 +161,13 @@ void Table::Impl::ensureView() {
     land(anchor);
 }
 
-const std::vector<std::uint32_t>& Table::Impl::valueList(int field, std::uint32_t id) {
+void Table::Impl::giveBackValueList() {
+    if (lentValueList >= 0)
+        valueLists[static_cast<std::size_t>(lentValueList)].swap(visible);
+    lentValueList = -1;
+}
+
+std::vector<std::uint32_t>& Table::Impl::valueList(int field, std::uint32_t id) {
     const ColumnCache& c = ensureColumn(field);
     if (valueListsField != field || id >= valueLists.size()) {
         forgetValueLists();
@@ -178,7 +188,9 @@ const std::vector<std::uint32_t>& Table::Impl::valueList(int field, std::uint32_
     return valueLists[id];
 }
 
+// The visible list keeps what it holds, now its own.
 void Table::Impl::forgetValueLists() {
+    lentValueList = -1;
     valueListsField = -1;
     valueLists.clear();
 }
@@ -293,6 +305,7 @@ void Table::Impl::orderMove(std::uint32_t recno, std::string_view oldKey, std::s
 }
 
 void Table::Impl::viewRemove(std::uint32_t recno) {
+    forgetValueLists(); // the list changes: no longer the one lent
     auto it = lowerBoundByRank(visible, rank[recno - 1]);
     if (it == visible.end() || *it != recno)
         it = std::find(visible.begin(), visible.end(), recno);
@@ -301,6 +314,7 @@ void Table::Impl::viewRemove(std::uint32_t recno) {
 }
 
 void Table::Impl::viewInsertIfPasses(std::uint32_t recno) {
+    forgetValueLists();
     if (!passes(recno))
         return;
     visible.insert(lowerBoundByRank(visible, rank[recno - 1]), recno);

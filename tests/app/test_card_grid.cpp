@@ -68,6 +68,8 @@ private slots:
     void scrollBarShowsLaterCards();
     void windowFollowsTheCurrentCard();
     void hiddenGridCatchesUpWhenShown();
+    void rowsStayInPlace_data();
+    void rowsStayInPlace();
 };
 
 void CardGridTest::holdsTheScreenNotTheList() {
@@ -166,6 +168,45 @@ void CardGridTest::hiddenGridCatchesUpWhenShown() {
     w.window->pageControl()->setCurrentIndex(1);
     QCOMPARE(w.cell(0), QStringLiteral("CARON"));
     QCOMPARE(w.shownCurrent(), QStringLiteral("CARON"));
+    // Keys on that grid, then back on Patients: the first patient, shown current, on top.
+    w.grid()->setFocus();
+    QTest::keyClick(w.grid(), Qt::Key_Down);
+    QCOMPARE(w.current(), QStringLiteral("FAURE"));
+    w.window->pageControl()->setCurrentIndex(0);
+    QCOMPARE(w.cell(0), QStringLiteral("AAA"));
+    QCOMPARE(w.shownCurrent(), QStringLiteral("AAA"));
+    QCOMPARE(w.grid()->verticalScrollBar()->value(), 0);
+    QVERIFY(w.grid()->hasFocus());
+}
+
+void CardGridTest::rowsStayInPlace_data() {
+    QTest::addColumn<int>("extra"); // pixels of a row cut at the bottom
+    QTest::newRow("whole rows") << 0;
+    QTest::newRow("a part row") << 7;
+}
+
+// The view never shifts its rows inside the window: the first row on screen is the window's
+// first, whatever the height of the grid and the tab switches on the way.
+void CardGridTest::rowsStayInPlace() {
+    QFETCH(int, extra);
+    Window w;
+    for (int tab : {0, 1}) {
+        CardGrid* grid = w.window->grid(tab);
+        const int row = grid->verticalHeader()->defaultSectionSize();
+        grid->resize(grid->width(), grid->height() - grid->viewport()->height() % row + extra);
+    }
+    for (int round = 0; round < 3; ++round) {
+        w.window->pageControl()->setCurrentIndex(1);
+        w.grid()->setFocus();
+        QTest::keyClick(w.grid(), Qt::Key_Down);
+        w.window->pageControl()->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.grid()->rowAt(1), 0);
+        QCOMPARE(w.grid()->verticalHeader()->offset(), 0);
+        QCOMPARE(w.shownCurrent(), patientName(1));
+        QTest::keyClick(w.grid(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w.cell(w.grid()->rowAt(1)), patientName(patients - w.fullRows() + 1));
+    }
 }
 
 VORANDEL_TEST_MAIN(CardGridTest)

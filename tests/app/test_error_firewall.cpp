@@ -36,9 +36,7 @@ struct Window {
         QCoreApplication::processEvents();
     }
     ~Window() { window->hide(); }
-    QTableView* grid() const {
-        return window->pageControl()->currentWidget()->findChild<QTableView*>();
-    }
+    QTableView* grid() const { return window->grid(window->activeTab()); }
     std::unique_ptr<TForm3> window;
 };
 
