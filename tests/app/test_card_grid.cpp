@@ -70,6 +70,7 @@ private slots:
     void hiddenGridCatchesUpWhenShown();
     void rowsStayInPlace_data();
     void rowsStayInPlace();
+    void tabControlLooksTheSameAfterASwitch();
 };
 
 void CardGridTest::holdsTheScreenNotTheList() {
@@ -207,6 +208,25 @@ void CardGridTest::rowsStayInPlace() {
         QTest::keyClick(w.grid(), Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(w.cell(w.grid()->rowAt(1)), patientName(patients - w.fullRows() + 1));
     }
+}
+
+// The tab control copies its pane from a picture drawn once: after switches it must look as
+// when drawn afresh.
+void CardGridTest::tabControlLooksTheSameAfterASwitch() {
+    Window w;
+    QTabWidget* tabs = w.window->pageControl();
+    for (int tab : {3, 1, 2})
+        tabs->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    const QImage copied = tabs->grab().toImage();
+    QEvent paletteChanged(QEvent::PaletteChange); // drops the picture
+    QCoreApplication::sendEvent(tabs, &paletteChanged);
+    const QImage fresh = tabs->grab().toImage();
+    QCOMPARE(copied, fresh);
+    // And the grid of the tab shows where its page is.
+    QCOMPARE(w.grid()->isVisible(), true);
+    QCOMPARE(w.window->grid(0)->isVisible(), false);
+    QCOMPARE(w.grid()->geometry(), w.window->grid(0)->geometry());
 }
 
 VORANDEL_TEST_MAIN(CardGridTest)
