@@ -49,7 +49,7 @@ void CardListModel::reset() {
     listCount_ = count;
     indicatorRow_ = indicator;
     top_ = std::clamp(top_, 0, lastTop());
-    rows_ = windowRows();
+    rows_ = windowRows(top_);
     failed_ = false;
     endResetModel();
     emit windowMoved();
@@ -59,8 +59,15 @@ int CardListModel::lastTop() const {
     return std::max(0, listCount_ - fullRows_);
 }
 
-int CardListModel::windowRows() const {
-    return std::clamp(listCount_ - top_, 0, fullRows_ + (partRow_ ? 1 : 0));
+int CardListModel::windowRows(int top) const {
+    return std::clamp(listCount_ - top, 0, fullRows_ + (partRow_ ? 1 : 0));
+}
+
+void CardListModel::resetWindow(int top) {
+    beginResetModel();
+    top_ = top;
+    rows_ = windowRows(top);
+    endResetModel();
 }
 
 int CardListModel::modelRow(int listRow) const {
@@ -74,11 +81,7 @@ void CardListModel::setRoom(int full, bool partRow) {
         return;
     fullRows_ = full;
     partRow_ = partRow;
-    const int newTop = std::clamp(top_, 0, lastTop());
-    beginResetModel();
-    top_ = newTop;
-    rows_ = windowRows();
-    endResetModel();
+    resetWindow(std::clamp(top_, 0, lastTop()));
     emit windowMoved();
 }
 
@@ -101,20 +104,12 @@ void CardListModel::ensureVisible(int listRow) {
 void CardListModel::refill(int newTop) {
     if (newTop == top_)
         return;
-    const int oldRows = rows_;
-    const int oldTop = top_;
-    top_ = newTop;
-    const int newRows = windowRows();
-    top_ = oldTop;
-    if (newRows == oldRows && oldRows > 0) {
+    if (rows_ > 0 && windowRows(newTop) == rows_) {
         top_ = newTop;
         emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
         emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
     } else {
-        beginResetModel();
-        top_ = newTop;
-        rows_ = newRows;
-        endResetModel();
+        resetWindow(newTop);
     }
     emit windowMoved();
 }

@@ -48,7 +48,8 @@ private:
     void reset();
     void currentMoved();
     void fieldEdited();
-    int windowRows() const;
+    int windowRows(int top) const; // rows of a window from that top
+    void resetWindow(int top);
     void refill(int newTop);
 
     CardTable& table_;

@@ -163,26 +163,24 @@ void TForm3::gridRowChosen(int row) {
     table_.moveToRow(row);
 }
 
-CardListModel* TForm3::shownModel() const {
-    const int tab = PageControl1 ? PageControl1->currentIndex() : 0;
-    return models_[std::size_t(std::max(tab, 0))];
+std::size_t TForm3::shownTab() const {
+    return std::size_t(PageControl1 ? std::max(PageControl1->currentIndex(), 0) : 0);
 }
 
 void TForm3::syncGrids() {
     // The window follows the current card; the selection is put right by windowMoved.
     if (!syncing_)
-        shownModel()->ensureVisible(table_.currentRow());
+        models_[shownTab()]->ensureVisible(table_.currentRow());
     syncSelection();
 }
 
 // The grid's current row is the current card's, when the window shows it.
 void TForm3::syncSelection() {
-    const int tab = PageControl1 ? std::max(PageControl1->currentIndex(), 0) : 0;
-    CardGrid* grid = grids_[std::size_t(tab)];
+    CardGrid* grid = grids_[shownTab()];
     QItemSelectionModel* sel = grid ? grid->selectionModel() : nullptr;
     if (!sel)
         return; // still being built
-    CardListModel* model = models_[std::size_t(tab)];
+    CardListModel* model = models_[shownTab()];
     const int row = model->modelRow(table_.currentRow());
     const bool wasSyncing = syncing_;
     syncing_ = true;
@@ -293,19 +291,21 @@ void TForm3::contextMenuEvent(QContextMenuEvent* event) {
 void TForm3::PageControl1Change() {
     const int tab = activeTab();
     const QString category = utf8(categories[tab]);
-    // The list changes while every model sleeps; the new tab's model then reads it once.
+    // The list changes while every model sleeps; the new tab's model then reads it once (also
+    // when the filter fails).
     for (CardListModel* model : models_)
         model->setAwake(false);
-    struct Wake {
-        CardListModel* model;
-        ~Wake() {
-            reportingLater([this] { model->setAwake(true); });
-        }
-    } wake{models_[std::size_t(tab)]};
-    table_.applyFieldFilter(CardField::TYPEADRESS, category);
-    if (tab != doctorsTab)
-        table_.first();
-    wake.model->setAwake(true);
+    {
+        struct Wake {
+            CardListModel* model;
+            ~Wake() {
+                reportingLater([this] { model->setAwake(true); });
+            }
+        } wake{models_[std::size_t(tab)]};
+        table_.applyFieldFilter(CardField::TYPEADRESS, category);
+        if (tab != doctorsTab)
+            table_.first();
+    }
     syncGrids();
     grids_[std::size_t(tab)]->layOutNow();
     listLabel_ = category.toLower();

@@ -136,7 +136,7 @@ private:
     AppWindows* windows_ = nullptr;
     // One list model per grid; only the model of the grid on screen follows the table.
     std::array<CardListModel*, 12> models_{};
-    CardListModel* shownModel() const;
+    std::size_t shownTab() const; // the tab on screen (0 while the window is being built)
     std::unique_ptr<output::ListExports> exports_;
 
     QTabWidget* PageControl1 = nullptr;

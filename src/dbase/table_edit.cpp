@@ -121,6 +121,10 @@ void Table::Impl::post() {
     if (wroteMemo)
         memo.sync();
 
+    // The lists of every category change with the record: dropped before the file does
+    // (even when the write then fails, the deletion mark may have been read anew).
+    forgetValueLists();
+
     // 2. The record (and the end-of-file mark after a new one), 3. the header.
     const std::uint64_t at =
         layout.headerLength + static_cast<std::uint64_t>(recno - 1) * layout.recordLength;
@@ -158,7 +162,6 @@ void Table::Impl::post() {
     }
 
     // In-memory lists follow the file.
-    forgetValueLists();
     state = TableState::Browse;
     const std::string rec = std::move(buffer);
     buffer.clear();
@@ -245,7 +248,6 @@ void Table::Impl::rewriteRecord(std::uint64_t at, std::uint32_t recno) {
     writeHeaderCount();
     if (deletedLoaded)
         deleted[recno - 1] = buffer[0] == '*';
-    forgetValueLists();
 }
 
 // ---- Table

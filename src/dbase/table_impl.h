@@ -105,8 +105,9 @@ struct Table::Impl {
     bool filtered = false;
     std::vector<std::uint32_t> visible; // sorted by rank
     // The visible lists of every value of one column, in index order, made in one pass: a
-    // switch between categories copies one instead of scanning every record again. Dropped by
-    // any change of the order, the deletion marks or the column.
+    // switch between categories lends one to `visible` instead of scanning every record again.
+    // Dropped (forgetValueLists) by every change of the order, the deletion marks or the
+    // column, before `visible` itself is changed in place.
     int valueListsField = -1;
     std::vector<std::vector<std::uint32_t>> valueLists;
     int lentValueList = -1; // the list now in `visible` (its slot empty), -1 for none

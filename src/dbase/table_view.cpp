@@ -305,7 +305,6 @@ void Table::Impl::orderMove(std::uint32_t recno, std::string_view oldKey, std::s
 }
 
 void Table::Impl::viewRemove(std::uint32_t recno) {
-    forgetValueLists(); // the list changes: no longer the one lent
     auto it = lowerBoundByRank(visible, rank[recno - 1]);
     if (it == visible.end() || *it != recno)
         it = std::find(visible.begin(), visible.end(), recno);
@@ -314,7 +313,6 @@ void Table::Impl::viewRemove(std::uint32_t recno) {
 }
 
 void Table::Impl::viewInsertIfPasses(std::uint32_t recno) {
-    forgetValueLists();
     if (!passes(recno))
         return;
     visible.insert(lowerBoundByRank(visible, rank[recno - 1]), recno);
