@@ -127,7 +127,6 @@ private:
     void setStatusMessage(const QString& text);
     void updateFullName();
     void syncGrids();
-    void syncSelection();
     void attachList(CardGrid* grid, CardListModel* model);
     void gridRowChosen(int row);
 

@@ -202,6 +202,14 @@ int CardTable::currentRow() const {
     return row ? int(*row) : -1;
 }
 
+std::uint32_t CardTable::currentRecord() const {
+    return table_->isOpen() ? table_->currentRecord() : 0;
+}
+
+std::span<const std::uint32_t> CardTable::visibleRecords() const {
+    return table_->visibleRecords();
+}
+
 CardTable::State CardTable::state() const {
     return table_->isOpen() ? fromEngine(table_->state()) : State::Browse;
 }

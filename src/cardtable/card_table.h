@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,12 @@ public:
     bool isEmpty() const;   // no visible card (true while closed)
     int count() const;      // visible cards (0 while closed)
     int currentRow() const; // -1 when no card is visible
+    // The record number of the current card (the one being modified while editing); 0 when
+    // none or while inserting.
+    std::uint32_t currentRecord() const;
+    // The record numbers of the visible list, in order (empty while closed); valid until the
+    // next operation that changes the table, its filter or its order.
+    std::span<const std::uint32_t> visibleRecords() const;
 
     State state() const;
     void insert();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,9 @@ public:
     // The visible list: live records passing the filter, in index order.
     std::size_t visibleCount() const;
     std::uint32_t recordAt(std::size_t row) const; // 1-based record number
+    // The record numbers of the visible list, in order; valid until the next call that changes
+    // the table, its filter or its order.
+    std::span<const std::uint32_t> visibleRecords() const;
     std::optional<std::size_t> currentRow() const; // nullopt when the view is empty
     std::uint32_t currentRecord() const;           // 0 when none (or a new record)
     bool isEmpty() const;

@@ -386,6 +386,13 @@ std::uint32_t Table::recordAt(std::size_t row) const {
     return d->visible[row];
 }
 
+std::span<const std::uint32_t> Table::visibleRecords() const {
+    if (!d->isOpen())
+        return {};
+    d->ensureView();
+    return d->visible;
+}
+
 std::optional<std::size_t> Table::currentRow() const {
     if (!d->isOpen())
         return std::nullopt;
