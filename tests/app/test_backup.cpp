@@ -301,6 +301,7 @@ void BackupTest::killedAtEveryStepLeavesOneWholeSet() {
         QCOMPARE(held, QString("new"));
     }
     QStringList outcomes;
+    int tidyKills = 0;
     for (long k = 0; k < steps; ++k) {
         const QString when = QStringLiteral("killed before step %1 of %2").arg(k).arg(steps);
         QTemporaryDir folder;
@@ -330,9 +331,12 @@ void BackupTest::killedAtEveryStepLeavesOneWholeSet() {
             QCOMPARE(held, outcome);
             if (!tidy.killed)
                 break;
+            ++tidyKills;
         }
         outcomes << outcome;
     }
+    qInfo("killed at %ld points of the backup, then at %d points of the tidying after them", steps,
+          tidyKills);
     // The older set up to the journal, the new one from it on.
     const qsizetype firstNew = outcomes.indexOf("new");
     QVERIFY2(firstNew > 0, qPrintable(outcomes.join(' ')));
@@ -364,8 +368,11 @@ void BackupTest::failingAtEveryStepLeavesOneWholeSet() {
         QCOMPARE(error, QString("panne simulée"));
         checkReaderRule(sets_, folder.path(), when);
         QVERIFY2(!QFile::exists(folder.filePath("Vorandel.verrou")), qPrintable(when));
-        if (!QFile::exists(folder.filePath("Vorandel.sauvegarde-en-cours")))
-            QCOMPARE(filesIn(folder.path()), older);
+        if (!QFile::exists(folder.filePath("Vorandel.sauvegarde-en-cours"))) {
+            const Files now = filesIn(folder.path());
+            QCOMPARE(now.keys(), older.keys());
+            QVERIFY2(now == older, qPrintable(when));
+        }
         backup::finishInterruptedBackup(folder.path());
         QString held;
         checkWholeSet(sets_, folder.path(), when, held);
@@ -381,9 +388,9 @@ void BackupTest::nextBackupRemovesStaleTemporaryFiles() {
     QVERIFY(f.table.isOpen());
     QTemporaryDir target;
     writeOldSet(target.path());
-    // What killed backups leave: a copy of an earlier version (its writer's temporary name),
-    // new copies before and after their rename, the journal's temporary file, the lock of a
-    // process that is gone.
+    // What killed backups leave where the system gives temporary files a name: a copy of an
+    // earlier version, new copies before and after their rename, the journal's temporary file.
+    // (The lock of a killed backup: the crash test.)
     const QStringList stale{"Vorandel.dbt.Ab12Cd", "Vorandel.mdx.nouveau.Zz09yY",
                             "Vorandel.dbf.nouveau", "Vorandel.sauvegarde-en-cours.q1W2e3"};
     for (const QString& name : stale)
