@@ -26,10 +26,19 @@ bool present(const QString& path) {
     return fs::symlink_status(native(path), ec).type() != fs::file_type::not_found;
 }
 
+output::WriteFailure failureOf(const std::error_code& ec) {
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+        ec == std::errc::read_only_file_system)
+        return output::WriteFailure::AccessDenied;
+    if (ec == std::errc::no_space_on_device)
+        return output::WriteFailure::DiskFull;
+    return output::WriteFailure::Other;
+}
+
 [[noreturn]] void failMove(const QString& folder, const QString& name, const std::error_code& ec) {
     throw Error(QStringLiteral("La sauvegarde dans %1 n'a pas pu être terminée (%2 : %3) ; la "
                                "prochaine sauvegarde la terminera")
-                    .arg(folder, name, QString::fromLocal8Bit(ec.message().c_str()))
+                    .arg(folder, name, output::frenchIoErrorText(failureOf(ec)))
                     .toStdString());
 }
 
@@ -97,6 +106,10 @@ FolderLock::FolderLock(const QString& folder)
         state_ = State::Unwritable;
 }
 
+QString busyText(const QString& folder) {
+    return QStringLiteral("Une autre sauvegarde est en cours dans %1").arg(folder);
+}
+
 QString folderPrefix(const QString& folder) {
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         return folder;
@@ -143,12 +156,16 @@ void switchToNewSet(const QString& folder, const StepHook& hook) {
 void finishInterruptedBackup(const QString& folder) {
     FolderLock lock(folder);
     if (lock.state() == FolderLock::State::Busy)
-        throw Error(
-            QStringLiteral("Une autre sauvegarde est en cours dans %1").arg(folder).toStdString());
-    if (lock.state() == FolderLock::State::Unwritable)
-        throw Error(QStringLiteral("Le dossier de sauvegarde %1 est en lecture seule")
+        throw Error(busyText(folder).toStdString());
+    if (lock.state() == FolderLock::State::Unwritable) {
+        // Its set is whole unless a switch was cut there, which cannot be finished.
+        if (!present(folderPrefix(folder) + QLatin1String(journalName)))
+            return;
+        throw Error(QStringLiteral("Le dossier de sauvegarde %1 est en lecture seule : la "
+                                   "sauvegarde interrompue ne peut pas y être terminée")
                         .arg(folder)
                         .toStdString());
+    }
     tidyFolder(folder, {});
 }
 

@@ -47,7 +47,8 @@ inline constexpr char lockName[] = "Vorandel.verrou";
 // at each of them.
 using StepHook = std::function<void()>;
 
-// The folder's lock, held for the object's life.
+// The folder's lock, held for the object's life; busyText() is what the user is told when
+// another backup holds it.
 class FolderLock {
 public:
     enum class State { Held, Busy, Unwritable };
@@ -70,8 +71,11 @@ void commitNewSet(const QString& folder, const StepHook& hook);
 void switchToNewSet(const QString& folder, const StepHook& hook);
 
 // For a reader of a backup folder (a restore): takes the lock and tidies. Throws vorandel::Error
-// when another backup is running there or a file cannot be moved.
+// when another backup is running there, or a cut switch cannot be finished (a file that cannot
+// be moved, a read-only folder); a read-only folder without a journal is left as it is.
 void finishInterruptedBackup(const QString& folder);
+
+QString busyText(const QString& folder);
 
 // "DIR" and "DIR/" alike give "DIR/".
 QString folderPrefix(const QString& folder);

@@ -73,8 +73,7 @@ BackupResult backupCardTable(const QStringList& sources, const QString& folder,
     const QString dir = backup::folderPrefix(folder);
     const backup::FolderLock lock(folder);
     if (lock.state() == backup::FolderLock::State::Busy)
-        throw Error(
-            QStringLiteral("Une autre sauvegarde est en cours dans %1").arg(folder).toStdString());
+        throw Error(backup::busyText(folder).toStdString());
     // A folder that takes no file takes no table copy either.
     if (lock.state() == backup::FolderLock::State::Unwritable)
         return BackupResult::TableCopyFailed;
