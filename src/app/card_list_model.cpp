@@ -1,6 +1,7 @@
 #include "app/card_list_model.h"
 
 #include "cardtable/card_columns.h"
+#include "cardtable/card_schema.h"
 #include "cardtable/card_table.h"
 #include "cardtable/error_sink.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <utility>
 
 namespace vorandel {
@@ -218,6 +220,63 @@ QVariant CardListModel::headerData(int section, Qt::Orientation orientation, int
     if (role == Qt::DisplayRole)
         return section == currentRow() ? QStringLiteral("\u25B6") : QString();
     return {};
+}
+
+QModelIndexList CardListModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                     int hits, Qt::MatchFlags flags) const {
+    const Qt::MatchFlags plain = Qt::MatchStartsWith | Qt::MatchWrap;
+    const QString text = value.toString();
+    // A block read stands for the rows only while they are the table's list.
+    if (role != Qt::DisplayRole || hits != 1 || (flags & ~Qt::MatchWrap) != Qt::MatchStartsWith ||
+        !following_ || !start.isValid() || text.isEmpty() || !table_.isOpen() ||
+        table_.state() != CardTable::State::Browse ||
+        std::size_t(table_.count()) != records_.size())
+        return QAbstractTableModel::match(start, role, value, hits, flags);
+    const int rows = rowCount();
+    int found = -1;
+    reportingLater([&] {
+        found = firstStartingWith(start.column(), text, start.row(), rows);
+        if (found < 0 && (flags & plain) == plain)
+            found = firstStartingWith(start.column(), text, 0, start.row());
+    });
+    if (found < 0)
+        return {};
+    return {index(found, start.column())};
+}
+
+// Rows [from, to) read a block at a time as the table's bytes: a cell is a candidate when its
+// bytes start with the text's ASCII letters in any case (any byte where the text has another
+// character); a candidate is then compared as text.
+int CardListModel::firstStartingWith(int column, const QString& text, int from, int to) const {
+    const int field = table_.columnIndex(QLatin1String(fieldName(cardColumns[column].field)));
+    const std::vector<int> fields{field};
+    const auto fold = [](unsigned char c) {
+        return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
+    };
+    constexpr int blockRows = 4096;
+    std::string bytes;
+    std::vector<std::size_t> ends;
+    for (int first = from; first < to; first += blockRows) {
+        const int n = std::min(blockRows, to - first);
+        bytes.clear();
+        ends.clear();
+        table_.appendCellsCp1252(first, n, fields, bytes, ends);
+        std::size_t begin = 0;
+        for (int i = 0; i < n; ++i) {
+            const std::size_t end = ends[std::size_t(i)];
+            bool candidate = end - begin >= std::size_t(text.size());
+            for (qsizetype k = 0; candidate && k < text.size(); ++k) {
+                const QChar want = text[k];
+                if (want.unicode() < 0x80)
+                    candidate = fold(static_cast<unsigned char>(bytes[begin + std::size_t(k)])) ==
+                                fold(static_cast<unsigned char>(want.unicode()));
+            }
+            if (candidate && cell(first + i, column).startsWith(text, Qt::CaseInsensitive))
+                return first + i;
+            begin = end;
+        }
+    }
+    return -1;
 }
 
 Qt::ItemFlags CardListModel::flags(const QModelIndex& index) const {

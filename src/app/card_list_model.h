@@ -29,6 +29,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The keyboard search's look-up (the start of a value, any letter case) reads the list in
+    // blocks from the table: a miss on a million cards would otherwise read them one by one.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override;
 
     // Following, the model is the table's visible list at every change; starting to follow
     // reads that list now.
@@ -52,6 +56,7 @@ private:
     void allEdited();
     void dropVanished();
     QString cell(int row, int column) const;
+    int firstStartingWith(int column, const QString& text, int from, int to) const;
 
     CardTable& table_;
     std::vector<std::uint32_t> records_; // the rows, as record numbers

@@ -134,6 +134,8 @@ private slots:
     void doctorsTabShowsTheKeptCard();
     void accessibleTableIsTheWholeList();
     void keyboardSearchLooksThroughTheWholeList();
+    void keyboardSearchFindsWhatARowByRowSearchFinds_data();
+    void keyboardSearchFindsWhatARowByRowSearchFinds();
     void hiddenGridsStayReadable();
     void hiddenGridCatchesUpWhenShown();
     void doubleClickOpensTheClickedCard();
@@ -325,6 +327,45 @@ void CardGridTest::keyboardSearchLooksThroughTheWholeList() {
     QCOMPARE(w.current(), patientName(250));
     w.checkCurrentShown();
     QVERIFY(w.errors().isEmpty());
+}
+
+void CardGridTest::keyboardSearchFindsWhatARowByRowSearchFinds_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("start");
+    QTest::newRow("a name further down") << "NOM25" << 0 << 0;
+    QTest::newRow("lower case") << "nom25" << 0 << 0;
+    QTest::newRow("mixed case after the upper-case one") << "NOM200" << 0 << 205;
+    QTest::newRow("an accent, any case") << "éL" << 0 << 0;
+    QTest::newRow("wraps to the top") << "NOM001" << 0 << 250;
+    QTest::newRow("nothing") << "ZZZ" << 0 << 10;
+    QTest::newRow("first names") << "mar" << 1 << 0;
+    QTest::newRow("longer than any value") << "NOM0011234567890" << 0 << 0;
+}
+
+// The block look-up finds the row the view's own row-by-row search would find.
+void CardGridTest::keyboardSearchFindsWhatARowByRowSearchFinds() {
+    QFETCH(QString, text);
+    QFETCH(int, column);
+    QFETCH(int, start);
+    Window w;
+    for (const char* name : {"Élise", "ÉLODIE", "nom200bis"})
+        testing::appendCard(w.tablePath(), testing::card(QString::fromUtf8(name), "Marc"));
+    w.table.refresh();
+    QAbstractItemModel* model = w.grid()->model();
+    QCOMPARE(model->rowCount(), patients + 3);
+    int want = -1;
+    const int rows = model->rowCount();
+    for (int k = 0; k < rows && want < 0; ++k) {
+        const int row = (start + k) % rows;
+        if (model->index(row, column).data().toString().startsWith(text, Qt::CaseInsensitive))
+            want = row;
+    }
+    const QModelIndexList found = model->match(model->index(start, column), Qt::DisplayRole, text,
+                                               1, Qt::MatchStartsWith | Qt::MatchWrap);
+    QCOMPARE(found.isEmpty() ? -1 : found.first().row(), want);
+    if (want >= 0)
+        QCOMPARE(found.first().column(), column);
 }
 
 // A grid whose tab is not shown keeps rows it can read, whatever the table does meanwhile.
