@@ -12,6 +12,7 @@
 #include "output/card_table_grid_data.h"
 #include "output/grid_text_writer.h"
 #include "output/tbl_to_html.h"
+#include "platform/application.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -154,7 +155,9 @@ void benchSize(std::uint64_t cards, int runs, const QString& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The program's own handler: an error a listener raises ends its phase, not the benchmark.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vorandel::platform::Application app(argc, argv);
     std::vector<std::uint64_t> sizes = {100000, 1000000};
     int runs = 3;
     QString dir;

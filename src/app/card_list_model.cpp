@@ -24,10 +24,10 @@ CardListModel::CardListModel(CardTable& table, QObject* parent)
                 dropVanished();
         };
     };
-    connect(&table_, &CardTable::listChanged, this, whenFollowing(&CardListModel::readList));
-    connect(&table_, &CardTable::currentChanged, this, whenFollowing(&CardListModel::currentMoved));
-    connect(&table_, &CardTable::fieldChanged, this, whenFollowing(&CardListModel::currentEdited));
-    connect(&table_, &CardTable::recordChanged, this, whenFollowing(&CardListModel::allEdited));
+    table_.listen(&CardTable::listChanged, this, whenFollowing(&CardListModel::readList));
+    table_.listen(&CardTable::currentChanged, this, whenFollowing(&CardListModel::currentMoved));
+    table_.listen(&CardTable::fieldChanged, this, whenFollowing(&CardListModel::currentEdited));
+    table_.listen(&CardTable::recordChanged, this, whenFollowing(&CardListModel::allEdited));
     readList();
 }
 

@@ -9,6 +9,7 @@
 #include "cardtable/card_table.h"
 #include "cardtable/error_sink.h"
 #include "output/list_exports.h"
+#include "platform/error_report.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -70,16 +71,16 @@ TForm3::TForm3(CardTable& table, platform::Seams& seams, QWidget* parent)
     // The client area keeps its size below the menu bar.
     setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
 
-    connect(&table_, &CardTable::currentChanged, this, [this] {
+    table_.listen(&CardTable::currentChanged, this, [this] {
         updateFullName();
         syncGrids();
     });
-    connect(&table_, &CardTable::listChanged, this, [this] {
+    table_.listen(&CardTable::listChanged, this, [this] {
         updateFullName();
         syncGrids();
     });
-    connect(&table_, &CardTable::recordChanged, this, [this] { updateFullName(); });
-    connect(&table_, &CardTable::fieldChanged, this, [this](CardField field) {
+    table_.listen(&CardTable::recordChanged, this, [this] { updateFullName(); });
+    table_.listen(&CardTable::fieldChanged, this, [this](CardField field) {
         if (field == CardField::NOMADRESS || field == CardField::PRENADRESS)
             updateFullName();
     });
@@ -231,8 +232,8 @@ void TForm3::FormCreate() {
     // Styled hints: the tool bar's tooltips (see the style sheet set in main()).
     try {
         table_.open(seams_.data.tableFile());
-    } catch (const Error& e) {
-        seams_.prompts.error(platform::errorBoxText(QString::fromUtf8(e.what())));
+    } catch (...) {
+        platform::showErrorBox(seams_.prompts, std::current_exception());
         return;
     }
     // Opened read-only because a companion cannot be written: the user learns it now, not at

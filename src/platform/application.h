@@ -1,6 +1,7 @@
 #pragma once
 
-// The application object: the one place where a command's vorandel::Error is caught and shown.
+// The application object: the one place where an error that ended a command is caught and
+// shown (see error_report.h for what is said of it).
 
 #include <QApplication>
 
