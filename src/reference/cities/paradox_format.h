@@ -37,9 +37,10 @@ enum FieldType : int {
     Bytes = 0x18,
 };
 
-// Far above the 35 000 communes of the delivered table; the grid and the town index hold some
-// bytes per record, so a larger count is refused rather than trusted.
-inline constexpr std::int64_t maxRecords = 1'000'000;
+// Five times the 35 684 communes of the delivered table. The grid's header and the card dialogs'
+// town index keep some bytes per record (the index about 300), so a count the blocks of a small
+// file can still hold (one-byte records) would cost far more memory than the file: refused.
+inline constexpr std::int64_t maxRecords = 200'000;
 
 struct Field {
     std::string name; // bytes as stored (the table's code page)

@@ -248,10 +248,10 @@ private slots:
             put16(out, 0x0E, 1);
             return out;
         };
-        const ParadoxTable below(write("below.db", build(30))); // 982 860 records
-        QCOMPARE(below.recordCount(), 30 * (32 * 1024 - 6));
+        const ParadoxTable below(write("below.db", build(6))); // 196 572 records
+        QCOMPARE(below.recordCount(), 6 * (32 * 1024 - 6));
         QCOMPARE(below.text(below.recordCount() - 1, 0), QStringLiteral("a"));
-        const QString above = write("above.db", build(31)); // 1 015 622
+        const QString above = write("above.db", build(7)); // 229 334
         QCOMPARE(errorOf([&] { ParadoxTable t(above); }),
                  QStringLiteral("Unsupported file format"));
     }
