@@ -85,6 +85,48 @@ std::map<QString, QByteArray> snapshot(const QString& root) {
     return s;
 }
 
+// The program and arguments of an Exec= value, as a desktop launcher reads them: the string
+// escapes first, then arguments split at blanks, with \", \`, \$ and \\ inside double quotes.
+QStringList execArguments(const QString& value) {
+    QString exec;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == '\\' && i + 1 < value.size()) {
+            const QChar n = value[++i];
+            exec += n == 's' ? QChar(' ') : n == 'n' ? QChar('\n') : n == 't' ? QChar('\t') : n;
+        } else {
+            exec += c;
+        }
+    }
+    QStringList args;
+    QString arg;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < exec.size() && QString("\"`$\\").contains(exec[i + 1]))
+                arg += exec[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                arg += c;
+        } else if (c == ' ') {
+            if (any)
+                args << arg;
+            arg.clear();
+            any = false;
+        } else if (c == '"') {
+            quoted = any = true;
+        } else {
+            arg += c;
+            any = true;
+        }
+    }
+    if (any)
+        args << arg;
+    return args;
+}
+
 // The value of a key of the [Desktop Entry] group.
 QString desktopValue(const QByteArray& entry, const QString& key) {
     const QRegularExpression line(QStringLiteral("^%1=(.*)$").arg(QRegularExpression::escape(key)),
@@ -113,6 +155,8 @@ private slots:
     void initFindsTheProgramsFolder_data();
     void initFindsTheProgramsFolder();
     void initWithoutInstalledHelpPage();
+    void menuEntryRunsInTheDataFolder_data();
+    void menuEntryRunsInTheDataFolder();
 
 private:
     QString installed(const QString& path) const { return root_.filePath("usr/" + path); }
@@ -192,8 +236,8 @@ void InstallTest::desktopFilesAgree() {
     const QByteArray entry = readAll(installed("share/applications/" + appId + ".desktop"));
     QCOMPARE(desktopValue(entry, "Icon"), appId);
     QCOMPARE(desktopValue(entry, "TryExec"), QString("vorandel"));
-    // The first start prepares the data folder, then the program runs whatever came of it.
-    QCOMPARE(desktopValue(entry, "Exec"), QString("sh -c \"vorandel-admin init; exec vorandel\""));
+    // What the first start runs: menuEntryRunsInTheDataFolder.
+    QVERIFY(desktopValue(entry, "Exec").startsWith("sh -c \"vorandel-admin init; "));
     QVERIFY(desktopValue(entry, "Categories").split(';').contains("MedicalSoftware"));
     QVERIFY(!desktopValue(entry, "Comment").isEmpty());
 
@@ -387,6 +431,70 @@ void InstallTest::initWithoutInstalledHelpPage() {
     QVERIFY2(r.err.contains("La page d'aide") && r.err.contains("est introuvable"),
              qPrintable(r.describe()));
     QVERIFY(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// The menu entry as a desktop starts it, from the home folder, with a stand-in for the program
+// that notes its working folder and arguments: it runs inside the data folder that init made
+// (so a stray ~/vorandel.db is never the cities table), and where it was started when there is
+// no data folder.
+void InstallTest::menuEntryRunsInTheDataFolder_data() {
+    QTest::addColumn<QString>("environment"); // VORANDEL_DATA_DIR, under the home folder
+    QTest::addColumn<QString>("expected");    // the working folder, under the home folder
+    QTest::newRow("home") << ""
+                          << "Vorandel";
+    QTest::newRow("VORANDEL_DATA_DIR") << "cabinet/fiches"
+                                       << "cabinet/fiches";
+    QTest::newRow("folder with a blank and a quote") << "mes \"fiches\" $HOME"
+                                                     << "mes \"fiches\" $HOME";
+    QTest::newRow("no data folder") << "un-fichier/Vorandel"
+                                    << ".";
+}
+
+void InstallTest::menuEntryRunsInTheDataFolder() {
+    QFETCH(QString, environment);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkdir("bin"));
+    const QString stub = home.filePath("bin/vorandel");
+    {
+        QFile f(stub);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"$HOME/started\"\n");
+    }
+    QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    {
+        QFile f(home.filePath("un-fichier"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("pas un dossier");
+    }
+
+    const QByteArray entry = readAll(installed("share/applications/" + appId + ".desktop"));
+    QStringList args = execArguments(desktopValue(entry, "Exec"));
+    QVERIFY(args.size() > 1);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("PATH", home.filePath("bin") + ':' + installed("bin") + ':' + env.value("PATH"));
+    if (environment.isEmpty())
+        env.remove("VORANDEL_DATA_DIR");
+    else
+        env.insert("VORANDEL_DATA_DIR", home.filePath(environment));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home.path());
+    p.start(args.takeFirst(), args);
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 0);
+    const QStringList printed = QString::fromUtf8(readAll(home.filePath("started"))).split('\n');
+    const QString folder = QDir::cleanPath(home.filePath(expected));
+    if (expected == ".") {
+        QCOMPARE(printed.value(0), home.path());
+        QCOMPARE(printed.value(1), QString()); // no --data-dir: the program says what is missing
+    } else {
+        QVERIFY2(QFile::exists(folder + "/vorandel.dbf"), qPrintable(err));
+        QCOMPARE(printed.value(0), folder);
+        QCOMPARE(printed.mid(1, 2), (QStringList{"--data-dir", folder}));
+    }
 }
 
 QTEST_GUILESS_MAIN(InstallTest)
