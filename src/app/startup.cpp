@@ -15,6 +15,7 @@
 #include "output/reports/card_reports.h"
 #include "output/reports/label_sheet.h"
 #include "platform/application.h"
+#include "platform/error_report.h"
 #include "platform/installed_data.h"
 #include "platform/printer.h"
 #include "platform/seams.h"
@@ -108,8 +109,8 @@ int runApplication(int argc, char** argv) {
         towns = std::make_unique<CitiesTownDirectory>(villes->table());
         newCard.setTownDirectory(towns.get());
         modifyCard.setTownDirectory(towns.get());
-    } catch (const Error& e) {
-        prompts.error(platform::errorBoxText(QString::fromUtf8(e.what())));
+    } catch (...) {
+        platform::showErrorBox(prompts, std::current_exception());
         return 1;
     }
     TDepartementForm departements(seams, &mainWindow);
