@@ -22,20 +22,17 @@ QString blanks(int n) {
 
 void TForm3::Nouveau1Click() {
     table_.insert();
-    if (windows_ && windows_->newCard)
-        windows_->newCard->exec();
+    window(&AppWindows::newCard).exec();
 }
 
 // The viewer shows the current card; the table stays in browse mode.
 void TForm3::Ouvrirlafiche1Click() {
-    if (windows_ && windows_->viewer)
-        windows_->viewer->exec();
+    window(&AppWindows::viewer).exec();
 }
 
 void TForm3::Modifierlafiche1Click() {
     table_.edit();
-    if (windows_ && windows_->modifyCard)
-        windows_->modifyCard->exec();
+    window(&AppWindows::modifyCard).exec();
 }
 
 void TForm3::Supprimer1Click() {

@@ -379,10 +379,4 @@ void TForm3::Convertirlefichier1Click() {
     exports_->exportHtml(activeCategory(), EditListe());
 }
 
-void TForm3::openPickList(QDialog* dialog) {
-    if (activeTab() != patientsTab || !dialog)
-        return;
-    dialog->exec();
-}
-
 } // namespace vorandel

@@ -3,10 +3,12 @@
 // that changes the list.
 
 #include "accessible_table.h"
+#include "app/app_windows.h"
 #include "app/card_list_model.h"
 #include "app/main_window.h"
 #include "card_fixture.h"
 #include "cardtable/card_table.h"
+#include "closing_dialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -263,7 +265,7 @@ void CardGridTest::selectionsFromAnyScrollPosition() {
     } else if (path == QLatin1String("Supprimer le filtre")) {
         w.window->applySelection(CardField::CIVILDRESS, QStringLiteral("Madame"));
         w.scrollTo(where);
-        menuAction(*w.window, " Supprimer le filtre             ")->trigger();
+        w.window->commandAction(Command::RemoveFilter)->trigger();
         QCOMPARE(w.grid()->model()->rowCount(), patients);
     } else if (path == QStringLiteral("search")) {
         w.table.applyFieldFilter(CardField::NOMADRESS, patientName(7));
@@ -286,7 +288,7 @@ void CardGridTest::doctorsTabShowsTheKeptCard() {
     menuAction(*w.window, " Médecins")->trigger();
     QCOMPARE(w.current(), QStringLiteral("NOM150B"));
     w.checkCurrentShown();
-    menuAction(*w.window, " Supprimer le filtre             ")->trigger();
+    w.window->commandAction(Command::RemoveFilter)->trigger();
     QCOMPARE(w.current(), QStringLiteral("NOM150B"));
     w.checkCurrentShown();
     QVERIFY(w.errors().isEmpty());
@@ -426,9 +428,15 @@ void CardGridTest::hiddenGridCatchesUpWhenShown() {
 
 void CardGridTest::doubleClickOpensTheClickedCard() {
     Window w;
+    QString viewed;
+    testing::ClosingDialog viewer([&] { viewed = w.current(); });
+    AppWindows windows;
+    windows.viewer = &viewer;
+    w.window->setWindows(&windows);
     w.grid()->verticalScrollBar()->setValue(120);
     const QRect r = w.grid()->visualRect(w.grid()->model()->index(125, 0));
-    QTest::mouseDClick(w.grid()->viewport(), Qt::LeftButton, {}, r.center());
+    testing::doubleClick(w.grid()->viewport(), r.center());
+    QCOMPARE(viewed, patientName(126));
     QCOMPARE(w.current(), patientName(126));
     w.checkCurrentShown();
 }

@@ -4,10 +4,12 @@
 // and no error raised. A failure names the seed and the steps that led to it.
 
 #include "accessible_table.h"
+#include "app/app_windows.h"
 #include "app/main_window.h"
 #include "card_fixture.h"
 #include "cardtable/card_columns.h"
 #include "cardtable/card_table.h"
+#include "closing_dialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -57,6 +59,8 @@ public:
             cards << randomCard(random);
         open(cards);
         window = std::make_unique<TForm3>(table, seams);
+        windows.viewer = &viewer;
+        window->setWindows(&windows);
         window->FormCreate();
         window->show();
         window->activateWindow();
@@ -68,6 +72,9 @@ public:
     }
     CardGrid* grid() const { return window->grid(window->activeTab()); }
 
+    QString viewed; // the card the viewer was shown on last
+    testing::ClosingDialog viewer{[this] { viewed = table.fieldValue(CardField::NOMADRESS); }};
+    AppWindows windows;
     std::unique_ptr<TForm3> window;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
     QString stepFault; // what a step found wrong itself
@@ -149,7 +156,7 @@ std::vector<Step> steps() {
          [](Harness& h, QRandomGenerator&) { h.window->Rinitialiserlatable1Click(); }},
         {"Supprimer le filtre", 2, Sight::Kept,
          [](Harness& h, QRandomGenerator&) {
-             h.window->action(QStringLiteral(" Supprimer le filtre             "))->trigger();
+             h.window->commandAction(Command::RemoveFilter)->trigger();
          }},
         {"search", 2, Sight::Kept,
          [](Harness& h, QRandomGenerator& r) {
@@ -205,7 +212,6 @@ std::vector<Step> steps() {
              if (row < 0)
                  return;
              const QRect at = shownPart(h, h.grid()->model()->index(row, int(r.bounded(5))));
-             QTest::mouseMove(h.grid()->viewport(), at.center()); // a hand reaches the row first
              QTest::mouseClick(h.grid()->viewport(), Qt::LeftButton, {}, at.center());
          }},
         {"double click a row", 2, Sight::Kept,
@@ -215,11 +221,12 @@ std::vector<Step> steps() {
                  return;
              const QRect at = shownPart(h, h.grid()->model()->index(row, 0));
              const QString name = h.grid()->model()->index(row, 0).data().toString();
-             QTest::mouseMove(h.grid()->viewport(), at.center());
-             QTest::mouseDClick(h.grid()->viewport(), Qt::LeftButton, {}, at.center());
-             if (h.table.fieldValue(CardField::NOMADRESS) != name)
-                 h.stepFault = QStringLiteral("the double click made %1 current, not %2")
-                                   .arg(h.table.fieldValue(CardField::NOMADRESS), name);
+             h.viewed.clear();
+             testing::doubleClick(h.grid()->viewport(), at.center());
+             if (h.viewed != name)
+                 h.stepFault =
+                     QStringLiteral("the double click opened the viewer on %1, not %2")
+                         .arg(h.viewed.isEmpty() ? QStringLiteral("nothing") : h.viewed, name);
          }},
         {"new card", 3, Sight::Kept,
          [](Harness& h, QRandomGenerator& r) {
