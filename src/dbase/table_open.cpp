@@ -2,6 +2,8 @@
 
 #include "table_impl.h"
 
+#include "companion_guard.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -87,20 +89,59 @@ void Table::Impl::resetCaches() {
     viewValid = false;
 }
 
-std::string Table::Impl::readOnlyCompanion() const {
-    for (const char* ext : {".dbt", ".mdx"}) {
-        if (std::string_view(ext) == ".dbt" && !layout.hasMemoFields())
+std::string Table::Impl::companionNote() const {
+    for (const Companion which : {Companion::Memo, Companion::Index}) {
+        if (which == Companion::Memo && !layout.hasMemoFields())
             continue;
-        const std::string p = findCompanion(path, ext);
-        if (!p.empty() && fileExists(p) && !canWrite(p))
-            return p;
+        const std::string p = findCompanion(path, which == Companion::Memo ? ".dbt" : ".mdx");
+        if (p.empty())
+            continue;
+        const MemoKind kind =
+            layout.memoKind == MemoKind::DBase3 ? MemoKind::DBase3 : MemoKind::DBase4;
+        if (const std::string why = companionRefusal(p, which, baseName(path), tag, kind);
+            !why.empty())
+            return why + " : la table est ouverte en lecture seule";
+        if (fileExists(p) && !canWrite(p))
+            return "Le fichier « " + p +
+                   " » ne peut pas être modifié : la table est ouverte en lecture seule";
     }
     return {};
+}
+
+void Table::Impl::openIndex(bool readOnly) {
+    File f(mdxPath, !readOnly && canWrite(mdxPath) ? File::Mode::ReadWrite : File::Mode::Read);
+    mdxId = f.identity();
+    mdx.open(std::move(f), layout.languageDriver, tag, defs[keyField].length);
+}
+
+std::string Table::Impl::replacedFile() const {
+    if (!dbf.standsAt(path))
+        return path;
+    if (memo.isOpen() && !memo.standsAtItsPath())
+        return memo.path();
+    if (useMdx && !(mdxId == os::FileId{})) {
+        os::FileId there;
+        if (os::identityOf(mdxPath, there) != 0 || !(there == mdxId))
+            return mdxPath;
+    }
+    return {};
+}
+
+void Table::Impl::requireOwnFiles() const {
+    const std::string gone = replacedFile();
+    if (gone.empty())
+        return;
+    throw Error("Le fichier « " + gone +
+                " » a été remplacé ou supprimé par un autre programme depuis l'ouverture de la "
+                "table : rien n'est enregistré. Rafraîchissez la table (menu Edition, "
+                "« Rafraîchir la table ») pour ouvrir les fichiers qui sont maintenant dans le "
+                "dossier");
 }
 
 void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag, Access access) {
     path = dbfPath;
     tag = indexTag;
+    this->access = access;
     openNote.clear();
     // Read-only copies and media still open, for reading.
     dbf = access == Access::ReadOnly ? File(dbfPath, File::Mode::Read) : openPreferWrite(dbfPath);
@@ -113,10 +154,8 @@ void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag, 
     if (dbf.writable()) {
         // A table whose memo file or index cannot be written could not keep them in step.
         readLayout();
-        const std::string locked = readOnlyCompanion();
-        if (!locked.empty()) {
-            openNote = "Le fichier « " + locked +
-                       " » ne peut pas être modifié : la table est ouverte en lecture seule";
+        if (std::string note = companionNote(); !note.empty()) {
+            openNote = std::move(note);
             map.unmap();
             dbf = File(dbfPath, File::Mode::Read);
             dbf.holdPresence();
@@ -198,7 +237,7 @@ void Table::Impl::setUpOrder(bool allowRebuild, bool laterRecords) {
         if (!(layout.flags & 1) || !fileExists(mdxPath))
             break;
         try {
-            mdx.open(mdxPath, layout.languageDriver, tag, defs[keyField].length, !dbf.writable());
+            openIndex(!dbf.writable());
             order = mdx.takeOpenWalk();
             sound = takeOrder(laterRecords);
             if (sound && layout.transaction)
@@ -280,7 +319,7 @@ void Table::Impl::rebuildIndex() {
         throw;
     }
     dbf.unlock();
-    mdx.open(mdxPath, layout.languageDriver, tag, defs[keyField].length);
+    openIndex(false);
 }
 
 void Table::Impl::sortInMemory() {
