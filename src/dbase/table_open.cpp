@@ -293,6 +293,11 @@ void Table::Impl::rebuildIndex() {
     entries.reserve(layout.recordCount);
     for (std::uint32_t r = 1; r <= layout.recordCount; ++r)
         entries.push_back({std::string(keyOf(r)), r});
+    // Refused before the table is marked: a link the rebuild would not write through.
+    if (const std::string why =
+            companionRefusal(mdxPath, Companion::Index, baseName(path), tag, MemoKind::DBase4);
+        !why.empty())
+        throw Error(why + " : l'index n'est pas reconstruit");
     dbf.lockForWrite();
     try {
         const IndexChangeGuard guard(dbf, memo);

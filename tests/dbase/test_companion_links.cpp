@@ -151,9 +151,11 @@ void TestCompanionLinks::linkNotWrittenThrough() {
     t.cancel();
     t.close();
     if (companion == "mdx") {
+        const QByteArray table = readAll(path);
         const QString refusal = errorOf([&] { Table::reindex(path, "NOMADRESS"); });
         QVERIFY2(refusal.contains(note) && refusal.contains("l'index n'est pas reconstruit"),
                  qPrintable(refusal));
+        QCOMPARE(readAll(path), table); // not even marked for a rebuild
     }
     QCOMPARE(readAll(to), before);
     QVERIFY(isLink(link));
