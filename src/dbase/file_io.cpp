@@ -23,18 +23,25 @@ std::string folderOf(const std::string& path) {
     return p.has_parent_path() ? p.parent_path().string() : std::string(".");
 }
 
-// A file refused at its creation: most often its folder cannot be written (a read-only home
-// or data folder), which the bare "accès refusé" does not tell.
 [[noreturn]] void failCreate(const std::string& path, int err) {
-    const std::string what = "Impossible de créer le fichier « " + path + " » : ";
-    const std::string folder = folderOf(path);
+    throw Error("Impossible de créer le fichier « " + path +
+                " » : " + creationFailure(folderOf(path), err));
+}
+
+} // namespace
+
+std::string creationFailure(const std::string& folder, int err) {
+    // Most often the folder cannot be written (a read-only home or data folder), which the
+    // bare "accès refusé" does not tell.
     if (os::isReadOnlyMedium(err))
-        throw Error(what + "le dossier « " + folder + " » est sur un support en lecture seule");
+        return "le dossier « " + folder + " » est sur un support en lecture seule";
     if (os::isAccessDenied(err) && os::entryKind(folder) == os::EntryKind::Directory &&
         !os::canWrite(folder))
-        throw Error(what + "le dossier « " + folder + " » est en lecture seule (accès refusé)");
-    throw Error(what + os::errorText(err));
+        return "le dossier « " + folder + " » est en lecture seule (accès refusé)";
+    return os::errorText(err);
 }
+
+namespace {
 
 // Locks among instances of our own program, on bytes far past any data, so that they never
 // block a reader or another program.

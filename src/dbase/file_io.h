@@ -118,6 +118,10 @@ std::string findCompanion(const std::string& path, std::string_view ext);
 // The name a new companion gets: the table's base name, the extension in the table's case.
 std::string companionName(const std::string& path, std::string_view ext);
 
+// Why a file or folder could not be created in `folder`, for the system error number the
+// creation gave (French): a read-only folder or medium says so, else the error's own text.
+std::string creationFailure(const std::string& folder, int systemError);
+
 // Today's date in local time.
 std::tm today();
 

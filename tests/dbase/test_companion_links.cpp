@@ -1,6 +1,7 @@
 // Symbolic links in place of the memo file or the index: never written through out of the
 // table's folder, nor onto a file that is not this table's; followed inside the folder.
 
+#include "dbase/file_io.h"
 #include "dbase/mdx_index.h"
 #include "dbase/os_file.h"
 #include "dbase/table.h"
@@ -71,6 +72,7 @@ private slots:
     void memoLinkLoopNamed();
     void systemErrorTexts_data();
     void systemErrorTexts();
+    void creationFailureTexts();
     void readOnlyFolderNamed();
 };
 
@@ -268,6 +270,13 @@ void TestCompanionLinks::systemErrorTexts() {
     QFETCH(int, error);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(os::errorText(error)), text);
+}
+
+void TestCompanionLinks::creationFailureTexts() {
+    QCOMPARE(QString::fromStdString(creationFailure("/nulle/part", EROFS)),
+             QStringLiteral("le dossier « /nulle/part » est sur un support en lecture seule"));
+    QCOMPARE(QString::fromStdString(creationFailure("/nulle/part", ENOSPC)),
+             QStringLiteral("disque plein"));
 }
 
 // A table cannot be made in a folder that cannot be written (a read-only home folder).
