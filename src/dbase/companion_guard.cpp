@@ -14,6 +14,7 @@ namespace {
 // Header offsets of the two files, as the format defines them.
 constexpr std::size_t kMdxNameOffset = 4;
 constexpr std::size_t kMdxNameLength = 16;
+constexpr std::size_t kMdxTagEntryLengthOffset = 26;
 constexpr std::size_t kMdxTagCountOffset = 28;
 constexpr std::size_t kMdxTagTableOffset = 544;
 constexpr std::size_t kMdxTagEntrySize = 32;
@@ -93,9 +94,11 @@ std::string linkRefusal(const std::string& path) {
 bool isIndexOf(const File& f, std::string_view tableBase, std::string_view tag) {
     unsigned char h[kMdxTagTableOffset + kMdxTagEntrySize * kMdxTagSlots] = {};
     const std::size_t got = f.readSome(0, h, sizeof h);
-    if (got < kMdxTagTableOffset + kMdxTagEntrySize || h[0] != 2)
+    if (got < kMdxTagTableOffset + kMdxTagEntrySize || h[0] != 2 ||
+        h[kMdxTagEntryLengthOffset] != kMdxTagEntrySize)
         return false;
-    if (!namesTable(trimmedName(h + kMdxNameOffset, kMdxNameLength), tableBase, kMdxNameLength - 1))
+    if (!tableBase.empty() &&
+        !namesTable(trimmedName(h + kMdxNameOffset, kMdxNameLength), tableBase, kMdxNameLength - 1))
         return false;
     const std::size_t tags = h[kMdxTagCountOffset] | (h[kMdxTagCountOffset + 1] << 8);
     for (std::size_t i = 0; i < tags && i < kMdxTagSlots; ++i) {

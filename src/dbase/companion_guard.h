@@ -19,8 +19,8 @@ enum class Companion { Memo, Index };
 // or "" when it is no link or a link to a file inside its folder.
 std::string linkRefusal(const std::string& path);
 
-// Its header names f a dBase IV production index of the table `tableBase` (or no table)
-// holding the tag `tag`.
+// Its header names f a dBase IV production index holding the tag `tag`, of the table
+// `tableBase` (or of no table named) unless tableBase is empty.
 bool isIndexOf(const File& f, std::string_view tableBase, std::string_view tag);
 // Its header is one of a memo file of the kind given, of the table `tableBase` (or no table).
 bool isMemoOf(const File& f, std::string_view tableBase, MemoKind kind);

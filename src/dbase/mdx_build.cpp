@@ -70,10 +70,11 @@ private:
 };
 
 // The existing index a rebuild writes into in place, or nullopt when the new one is to be
-// renamed over the name instead. In place only into an index of this table, and through a
-// symbolic link only when it leads to one inside the table's folder; a plain file that is no
-// index of this table (garbage, another table's index) is replaced by the rename, which never
-// touches its bytes (they may be another name's, by a hard link). Anything else is refused.
+// renamed over the name instead. In place only into an index of this table (a plain file: an
+// index with the tag; through a symbolic link: one inside the table's folder that also names
+// this table); another plain file (garbage, an index of other tags) is replaced by the rename,
+// which never touches its bytes (they may be another name's, by a hard link). Anything else
+// is refused.
 std::optional<File> rebuildTarget(const std::string& mdxPath, const std::string& dbfBaseName,
                                   const std::string& tagName) {
     const auto refuse = [](const std::string& why) {
@@ -98,7 +99,9 @@ std::optional<File> rebuildTarget(const std::string& mdxPath, const std::string&
     File f(mdxPath, File::Mode::ReadWrite);
     if (os::isSymbolicLink(mdxPath)) // made a link meanwhile: looked at again next time
         throw refuse("Le fichier « " + mdxPath + " » vient d'être remplacé par un lien symbolique");
-    if (!isIndexOf(f, dbfBaseName, tagName))
+    // Under our name and of our tag: our index, whatever table its header names (a table
+    // renamed since, a restored copy).
+    if (!isIndexOf(f, "", tagName))
         return std::nullopt;
     return f;
 }

@@ -69,6 +69,7 @@ private slots:
     void linkInsideFolderFollowed_data();
     void linkInsideFolderFollowed();
     void hardLinkedIndexReplacedNotOverwritten();
+    void plainIndexRebuiltInPlace();
     void memoLinkLoopNamed();
     void systemErrorTexts_data();
     void systemErrorTexts();
@@ -240,6 +241,29 @@ void TestCompanionLinks::hardLinkedIndexReplacedNotOverwritten() {
     MdxIndex index;
     index.open(mdx, 0x58, "NOMADRESS", 20);
     QCOMPARE(index.quickCheck(7), std::string());
+}
+
+// Under the table's name and with its tag, the index is written in place (another program
+// that has it open sees the new one), even when its header names the table it was made for.
+void TestCompanionLinks::plainIndexRebuiltInPlace() {
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    {
+        Table t;
+        openFilled(dir, t, "PPPPPP");
+    }
+    const std::string mdx = inDir(dir, "vorandel.mdx");
+    QByteArray bytes = readAll(mdx);
+    bytes.replace(4, 8, QByteArray("CLIENTS\0", 8));
+    writeAll(mdx, bytes);
+    os::FileId before, after;
+    QCOMPARE(os::identityOf(mdx, before), 0);
+    Table::reindex(path, "NOMADRESS");
+    QCOMPARE(os::identityOf(mdx, after), 0);
+    QVERIFY(before == after);
+    MdxIndex index;
+    index.open(mdx, 0x58, "NOMADRESS", 20);
+    QCOMPARE(index.quickCheck(6), std::string());
 }
 
 void TestCompanionLinks::memoLinkLoopNamed() {
