@@ -34,7 +34,11 @@ public:
     virtual int writeAt(std::uint64_t offset, const void* buf, std::size_t n,
                         std::size_t& done) = 0;
     virtual int truncate(std::uint64_t size) = 0;
-    virtual int identity(FileId& out) const = 0;
+    // Non-zero when the device cannot tell (then nobody can say it was replaced).
+    virtual int identity(FileId& out) const {
+        (void)out;
+        return -1;
+    }
     virtual int syncData() = 0;
     // wait: block until granted; else false at once when another holder has it.
     virtual bool lock(LockKind kind, std::uint64_t start, std::uint64_t length, bool wait) = 0;
