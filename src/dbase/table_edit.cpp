@@ -352,7 +352,7 @@ void Table::refresh() {
     d->invalidateView(current);
     auto fresh = std::make_unique<Impl>();
     try {
-        if (!entryExists(d->path))
+        if (!entryExists(d->path) && !os::isSymbolicLink(d->path)) // a loop says so itself
             throw Error("La table « " + d->path +
                         " » a été supprimée ou renommée par un autre programme : elle ne peut "
                         "pas être rafraîchie");
