@@ -49,6 +49,8 @@ public:
     // overwrite: an existing file gets the new content in place (whole file locked), so that
     // another program that has it open sees the new index instead of writing on in a file
     // renamed away; the caller marks the table so that a crash part-way makes it rebuilt again.
+    // Only into an index of this table, and through a link only inside the table's folder
+    // (else refused); another plain file is replaced by the rename instead.
     static void build(const std::string& mdxPath, const std::string& dbfBaseName, std::uint8_t ldid,
                       const std::string& tagName, int keyLength, std::vector<Entry> entries,
                       bool overwrite = false);
