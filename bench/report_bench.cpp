@@ -7,7 +7,7 @@
 // figure.
 //
 //   vorandel-report-bench [--sizes 10000,100000] [--runs R] [--dir DIR] [--no-preview]
-//                         [--no-detailed] [--preview-shot FILE.png]
+//                         [--no-detailed] [--preview-shot FILE.png] [--shot-command NAME]
 
 #include "cardtable/card_table.h"
 #include "demo_cards.h"
@@ -215,7 +215,7 @@ struct PreviewFigures {
 // A preview through the program's command: the time until its first page is painted, then
 // until its last page is, asked from the tool bar; memory during the whole.
 PreviewFigures previewFigures(const std::function<void(output::CardReports&)>& command,
-                              CardTable& table, const QString& shot) {
+                              CardTable& table, const QString& shot, const QString& shotCommand) {
     QWidget parent;
     NotingPrinter printer(&parent);
     YesPrompts prompts;
@@ -238,6 +238,8 @@ PreviewFigures previewFigures(const std::function<void(output::CardReports&)>& c
             return;
         if (lastAsked < 0) {
             if (!shot.isEmpty()) {
+                if (!shotCommand.isEmpty())
+                    w->action(shotCommand)->trigger();
                 QApplication::processEvents();
                 w->grab().save(shot);
             }
@@ -279,7 +281,8 @@ int main(int argc, char** argv) {
     QString dir;
     bool preview = true;
     bool detailed = true;
-    QString shot; // a picture of the preview window, to look at it
+    QString shot;        // a picture of the preview window, to look at it
+    QString shotCommand; // a command of its tool bar run before the picture
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--sizes" && i + 1 < args.size()) {
@@ -292,6 +295,8 @@ int main(int argc, char** argv) {
             dir = args[++i];
         } else if (args[i] == "--preview-shot" && i + 1 < args.size()) {
             shot = args[++i];
+        } else if (args[i] == "--shot-command" && i + 1 < args.size()) {
+            shotCommand = args[++i];
         } else if (args[i] == "--no-preview") {
             preview = false;
         } else if (args[i] == "--no-detailed") {
@@ -381,7 +386,7 @@ int main(int argc, char** argv) {
                 "list", sizes[int(i)],
                 previewFigures(
                     [&](output::CardReports& r) { r.previewList(QStringLiteral("patients")); },
-                    table, last ? shot : QString()));
+                    table, last ? shot : QString(), shotCommand));
         }
         if (detailed && largest)
             printPreview("detailed list", sizes.back(),
@@ -390,7 +395,7 @@ int main(int argc, char** argv) {
                                  r.setLaboratoriesRow(false);
                                  r.previewDetailedList(QStringLiteral("patients"));
                              },
-                             *largest, QString()));
+                             *largest, QString(), QString()));
     }
     return 0;
 }

@@ -14,11 +14,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <cmath>
+
+static void initPreviewIcons() {
+    Q_INIT_RESOURCE(preview_icons);
+}
 
 namespace vorandel::platform {
 
@@ -43,27 +46,24 @@ PrintPreviewWindow::PrintPreviewWindow(QPrinter& printer, const PrintJob& job, Q
     auto* bar = new QToolBar(this);
     bar->setMovable(false);
     bar->setAccessibleName(QStringLiteral("Commandes de l'aperçu"));
-    const auto add = [this, bar](const char* name, const QString& text, const char* theme,
-                                 QStyle::StandardPixmap fallback, auto slot) {
-        QIcon icon = QIcon::fromTheme(QLatin1String(theme));
-        if (icon.isNull() && fallback != QStyle::SP_CustomBase)
-            icon = style()->standardIcon(fallback);
-        QAction* a = bar->addAction(icon, text);
+    initPreviewIcons();
+    const auto add = [this, bar](const char* name, const QString& text, const char* icon,
+                                 auto slot) {
+        QAction* a = bar->addAction(
+            QIcon(QStringLiteral(":/preview/%1.svg").arg(QLatin1String(icon))), text);
         a->setObjectName(QLatin1String(name));
         a->setToolTip(text);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    constexpr auto none = QStyle::SP_CustomBase;
     using Fit = PreviewPageView::Fit;
     using Mode = PreviewPageView::Mode;
 
-    fitWidth_ =
-        add("fitWidth", QStringLiteral("Ajuster à la largeur"), "zoom-fit-width", none, [this] {
-            view_->setFit(Fit::Width);
-            showFit();
-        });
-    fitPage_ = add("fitPage", QStringLiteral("Ajuster à la page"), "zoom-fit-best", none, [this] {
+    fitWidth_ = add("fitWidth", QStringLiteral("Ajuster à la largeur"), "fit-width", [this] {
+        view_->setFit(Fit::Width);
+        showFit();
+    });
+    fitPage_ = add("fitPage", QStringLiteral("Ajuster à la page"), "fit-page", [this] {
         view_->setFit(Fit::Page);
         showFit();
     });
@@ -81,20 +81,20 @@ PrintPreviewWindow::PrintPreviewWindow(QPrinter& printer, const PrintJob& job, Q
     connect(zoomBox_, &QComboBox::textActivated, this, &PrintPreviewWindow::zoomFromBox);
     connect(zoomBox_->lineEdit(), &QLineEdit::editingFinished, this,
             &PrintPreviewWindow::zoomFromBox);
-    QAction* zoomOut = add("zoomOut", QStringLiteral("Zoom arrière"), "zoom-out", none,
+    QAction* zoomOut = add("zoomOut", QStringLiteral("Zoom arrière"), "zoom-out",
                            [this] { view_->setZoom(view_->zoom() / zoomFactor); });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
-    QAction* zoomIn = add("zoomIn", QStringLiteral("Zoom avant"), "zoom-in", none,
+    QAction* zoomIn = add("zoomIn", QStringLiteral("Zoom avant"), "zoom-in",
                           [this] { view_->setZoom(view_->zoom() * zoomFactor); });
     zoomIn->setShortcut(QKeySequence::ZoomIn);
     bar->addSeparator();
 
-    add("firstPage", QStringLiteral("Première page"), "go-first", QStyle::SP_MediaSkipBackward,
-        [this] { view_->setCurrentPage(0); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
-    add("previousPage", QStringLiteral("Page précédente"), "go-previous",
-        QStyle::SP_MediaSeekBackward, [this] { view_->setCurrentPage(view_->currentPage() - 1); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    add("firstPage", QStringLiteral("Première page"), "first-page", [this] {
+        view_->setCurrentPage(0);
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
+    add("previousPage", QStringLiteral("Page précédente"), "previous-page", [this] {
+        view_->setCurrentPage(view_->currentPage() - 1);
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     pageBox_->setAccessibleName(QStringLiteral("Page"));
     pageBox_->setToolTip(QStringLiteral("Page"));
     pageBox_->setAlignment(Qt::AlignRight);
@@ -103,23 +103,23 @@ PrintPreviewWindow::PrintPreviewWindow(QPrinter& printer, const PrintJob& job, Q
     bar->addWidget(pageTotal_);
     connect(pageBox_, &QLineEdit::editingFinished, this,
             [this] { view_->setCurrentPage(pageBox_->text().toInt() - 1); });
-    add("nextPage", QStringLiteral("Page suivante"), "go-next", QStyle::SP_MediaSeekForward,
-        [this] { view_->setCurrentPage(view_->currentPage() + 1); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-    add("lastPage", QStringLiteral("Dernière page"), "go-last", QStyle::SP_MediaSkipForward,
-        [this] { view_->setCurrentPage(view_->pageCount() - 1); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
+    add("nextPage", QStringLiteral("Page suivante"), "next-page", [this] {
+        view_->setCurrentPage(view_->currentPage() + 1);
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    add("lastPage", QStringLiteral("Dernière page"), "last-page", [this] {
+        view_->setCurrentPage(view_->pageCount() - 1);
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
     bar->addSeparator();
 
     auto* modes = new QActionGroup(this);
     const std::pair<QAction*, Mode> modeActions[] = {
-        {add("singlePage", QStringLiteral("Une page"), "view-paged", none,
+        {add("singlePage", QStringLiteral("Une page"), "single-page",
              [this] { view_->setMode(Mode::Single); }),
          Mode::Single},
-        {add("facingPages", QStringLiteral("Pages en vis-à-vis"), "view-dual", none,
+        {add("facingPages", QStringLiteral("Pages en vis-à-vis"), "facing-pages",
              [this] { view_->setMode(Mode::Facing); }),
          Mode::Facing},
-        {add("allPages", QStringLiteral("Vue d'ensemble des pages"), "view-grid", none,
+        {add("allPages", QStringLiteral("Vue d'ensemble des pages"), "all-pages",
              [this] {
                  view_->setMode(Mode::All);
                  showFit();
@@ -131,9 +131,8 @@ PrintPreviewWindow::PrintPreviewWindow(QPrinter& printer, const PrintJob& job, Q
         modes->addAction(a);
     }
     bar->addSeparator();
-    add("pageSetup", QStringLiteral("Mise en page"), "document-page-setup", none,
-        &PrintPreviewWindow::pageSetup);
-    add("print", QStringLiteral("Imprimer"), "document-print", none, &PrintPreviewWindow::print)
+    add("pageSetup", QStringLiteral("Mise en page"), "page-setup", &PrintPreviewWindow::pageSetup);
+    add("print", QStringLiteral("Imprimer"), "print", &PrintPreviewWindow::print)
         ->setShortcut(QKeySequence::Print);
 
     auto* layout = new QVBoxLayout(this);
@@ -150,10 +149,12 @@ PrintPreviewWindow::PrintPreviewWindow(QPrinter& printer, const PrintJob& job, Q
     connect(view_, &PreviewPageView::paintFailed, this, [this] { fail(view_->failure()); });
 
     layOut();
+    // Tall enough for a page at a readable size, wide enough for the whole tool bar.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect room = screen->availableGeometry();
         const int height = room.height() * 9 / 10;
-        resize(std::min(room.width() * 9 / 10, height * 4 / 5), height);
+        resize(std::min(room.width() * 9 / 10, std::max(height * 4 / 5, bar->sizeHint().width())),
+               height);
     }
     view_->setFocus();
 }
