@@ -198,14 +198,15 @@ void PreviewPageView::keyPressEvent(QKeyEvent* event) {
     QAbstractScrollArea::keyPressEvent(event);
 }
 
-QImage PreviewPageView::paintPage(int page, QSize size) {
+QImage PreviewPageView::paintPage(int page, QSize size, QRect part) {
     const qreal ratio = devicePixelRatioF();
-    QImage image(size * ratio, QImage::Format_RGB32);
+    QImage image(part.size() * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
+    painter.translate(-part.topLeft());
     const QSizeF mm = pages_->pageSizeMm();
     painter.scale(size.width() / (mm.width() / 25.4 * deviceDpiX_),
                   size.height() / (mm.height() / 25.4 * deviceDpiY_));
@@ -223,16 +224,22 @@ void PreviewPageView::paintEvent(QPaintEvent*) {
     const int firstRow = std::max(0, (top - gap) / rowHeight());
     const int lastRow = std::min(rowCount() - 1, (top + viewport()->height()) / rowHeight());
     const int cols = columns();
+    const qint64 screenArea = qint64(viewport()->width()) * viewport()->height();
     QHash<int, QImage> shown;
     picturesSize_ = size;
     for (int page = firstRow * cols; page < std::min(pageCount(), (lastRow + 1) * cols); ++page) {
         const QRect box(pageTopLeft(page) - QPoint(left, top), size);
         if (!box.intersects(viewport()->rect()))
             continue;
-        QImage picture = pictures_.take(page);
+        // A page much larger than the screen (a high zoom) is painted in the part on screen
+        // only, each time; the others are kept while they stay on screen.
+        const bool whole = qint64(size.width()) * size.height() <= 2 * screenArea;
+        const QRect part = whole ? QRect(QPoint(), size)
+                                 : box.intersected(viewport()->rect()).translated(-box.topLeft());
+        QImage picture = whole ? pictures_.take(page) : QImage();
         if (picture.isNull()) {
             try {
-                picture = paintPage(page, size);
+                picture = paintPage(page, size, part);
             } catch (...) {
                 failure_ = std::current_exception();
                 pictures_.clear();
@@ -241,8 +248,9 @@ void PreviewPageView::paintEvent(QPaintEvent*) {
             }
         }
         painter.fillRect(box.translated(shadow, shadow), palette().color(QPalette::Shadow));
-        painter.drawImage(box.topLeft(), picture);
-        shown.insert(page, std::move(picture));
+        painter.drawImage(box.topLeft() + part.topLeft(), picture);
+        if (whole)
+            shown.insert(page, std::move(picture));
     }
     // What left the screen is painted again when it comes back.
     pictures_ = std::move(shown);

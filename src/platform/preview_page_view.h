@@ -2,7 +2,8 @@
 
 // The pages of the print preview in a scrolled view: one page under the other, two side by side,
 // or an overview of many. A page is painted when it comes on screen and its picture is dropped
-// when it leaves, so the view holds the pages on screen and nothing more.
+// when it leaves, so the view holds the pages on screen and nothing more; a page zoomed far
+// beyond the screen is painted in its part on screen only.
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -72,7 +73,8 @@ private:
     void updateScrollBars();
     void updateCurrentFromScroll();
     void describe();
-    QImage paintPage(int page, QSize size);
+    // The part (in page pixels) of page painted at size.
+    QImage paintPage(int page, QSize size, QRect part);
 
     PreviewPages* pages_ = nullptr;
     qreal deviceDpiX_ = 72, deviceDpiY_ = 72;

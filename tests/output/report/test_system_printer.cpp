@@ -17,6 +17,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +38,7 @@ namespace {
 struct Notebook {
     QList<int> painted;
     int failing = -1;
+    qreal darkLeftHalfDpi = 0; // when set: the left half of each sheet painted black
 };
 
 class NotedPages : public PreviewPages {
@@ -48,6 +50,8 @@ public:
         if (page == notes_.failing)
             throw vorandel::Error("Table fermée");
         notes_.painted << page;
+        if (const qreal dpi = notes_.darkLeftHalfDpi)
+            painter.fillRect(QRectF(0, 0, 105 / 25.4 * dpi, 297 / 25.4 * dpi), Qt::black);
         painter.drawText(QPointF(1000, 1000), QStringLiteral("page %1").arg(page + 1));
     }
 
@@ -128,6 +132,7 @@ class SystemPrinterTest : public QObject {
 private slots:
     void previewShowsThePagesUnderTheJobName();
     void onlyThePagesOnScreenArePainted();
+    void highZoomPaintsThePartOnScreen();
     void commandsThroughTheAccessibilityBus_data();
     void commandsThroughTheAccessibilityBus();
     void keyboardMovesThroughThePages();
@@ -182,6 +187,35 @@ void SystemPrinterTest::onlyThePagesOnScreenArePainted() {
     paintNow(w);
     QCOMPARE(notes.painted.value(0, -1), 0);
     QVERIFY(w.view()->heldPictures() <= 2);
+}
+
+// At the highest zoom a page is many screens large: the part on screen is painted, in its place,
+// and no picture of the page is kept.
+void SystemPrinterTest::highZoomPaintsThePartOnScreen() {
+    QPrinter printer(QPrinter::HighResolution);
+    Notebook notes;
+    notes.darkLeftHalfDpi = printer.logicalDpiX();
+    const PrintJob job = jobOf(3, notes);
+    PrintPreviewWindow w(printer, job);
+    w.resize(600, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.view()->setZoom(PreviewPageView::maxZoom);
+    w.view()->setCurrentPage(1);
+    QWidget* viewport = w.view()->viewport();
+    const QPoint middle(viewport->width() / 2, viewport->height() / 2);
+    QScrollBar* across = w.view()->horizontalScrollBar();
+    across->setValue(across->minimum());
+    notes.painted.clear();
+    QImage shot = viewport->grab().toImage();
+    QCOMPARE(notes.painted.value(0, -1), 1);
+    QCOMPARE(shot.pixelColor(middle), QColor(Qt::black)); // the left half of the sheet
+    QCOMPARE(w.view()->heldPictures(), 0);
+    across->setValue(across->maximum());
+    shot = viewport->grab().toImage();
+    QCOMPARE(shot.pixelColor(middle), QColor(Qt::white)); // its right half
+    QCOMPARE(w.view()->heldPictures(), 0);
+    QCOMPARE(w.findChild<QComboBox*>()->currentText(), QStringLiteral("800 %"));
 }
 
 void SystemPrinterTest::commandsThroughTheAccessibilityBus_data() {
