@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vorandel::platform {
 
@@ -87,6 +88,14 @@ QPoint PreviewPageView::pageTopLeft(int page) const {
             gap + (page / cols) * rowHeight()};
 }
 
+qreal PreviewPageView::zoomLimit() const {
+    // The scroll bars count in int: a report of hundreds of thousands of pages zooms less far.
+    const qreal rows = std::max(1, rowCount());
+    const qreal fitting =
+        (std::numeric_limits<int>::max() / rows - 2 * gap) / pageSizePixels(1).height();
+    return std::max(minZoom, std::min(maxZoom, fitting));
+}
+
 void PreviewPageView::applyFit() {
     if (fit_ == Fit::None || !pages_)
         return;
@@ -96,7 +105,7 @@ void PreviewPageView::applyFit() {
     qreal zoom = width;
     if (fit_ == Fit::Page)
         zoom = std::min(width, (viewport()->height() - 2 * gap) / unit.height());
-    zoom_ = std::clamp(zoom, minZoom, maxZoom);
+    zoom_ = std::clamp(zoom, minZoom, zoomLimit());
 }
 
 void PreviewPageView::updateScrollBars() {
@@ -140,7 +149,7 @@ void PreviewPageView::setCurrentPage(int page) {
 
 void PreviewPageView::setZoom(qreal zoom) {
     fit_ = Fit::None;
-    zoom_ = std::clamp(zoom, minZoom, maxZoom);
+    zoom_ = std::clamp(zoom, minZoom, zoomLimit());
     relayout();
     emit zoomChanged(zoom_);
 }

@@ -69,6 +69,7 @@ private:
     QPoint pageTopLeft(int page) const; // in the contents, scrolling left out
     int contentWidth() const;
     void relayout();
+    qreal zoomLimit() const;
     void applyFit();
     void updateScrollBars();
     void updateCurrentFromScroll();
