@@ -7,7 +7,8 @@
 // figure.
 //
 //   vorandel-report-bench [--sizes 10000,100000] [--runs R] [--dir DIR] [--no-preview]
-//                         [--no-detailed] [--preview-shot FILE.png] [--shot-command NAME]
+//                         [--no-detailed] [--preview-only] [--preview-shot FILE.png]
+//                         [--shot-command NAME]
 
 #include "cardtable/card_table.h"
 #include "demo_cards.h"
@@ -281,8 +282,9 @@ int main(int argc, char** argv) {
     QString dir;
     bool preview = true;
     bool detailed = true;
-    QString shot;        // a picture of the preview window, to look at it
-    QString shotCommand; // a command of its tool bar run before the picture
+    bool previewOnly = false; // the preview in a process that made no PDF before it
+    QString shot;             // a picture of the preview window, to look at it
+    QString shotCommand;      // a command of its tool bar run before the picture
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--sizes" && i + 1 < args.size()) {
@@ -299,6 +301,8 @@ int main(int argc, char** argv) {
             shotCommand = args[++i];
         } else if (args[i] == "--no-preview") {
             preview = false;
+        } else if (args[i] == "--preview-only") {
+            previewOnly = true;
         } else if (args[i] == "--no-detailed") {
             detailed = false;
         }
@@ -322,6 +326,11 @@ int main(int argc, char** argv) {
         table->applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Patients"));
         table->first();
 
+        if (previewOnly) {
+            tables.push_back(std::move(table));
+            largest = tables.back().get();
+            continue;
+        }
         Figures f;
         f.cards = table->count();
         std::vector<Row> rows;
