@@ -135,6 +135,11 @@ PrintPreviewWindow::PrintPreviewWindow(QPrinter& printer, const PrintJob& job, Q
     add("print", QStringLiteral("Imprimer"), "print", &PrintPreviewWindow::print)
         ->setShortcut(QKeySequence::Print);
 
+    // Every command within reach of the Tab key, as the boxes between them are.
+    for (QAction* a : bar->actions())
+        if (QWidget* button = bar->widgetForAction(a); button && !a->isSeparator())
+            button->setFocusPolicy(Qt::TabFocus);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -292,6 +292,23 @@ void SystemPrinterTest::keyboardMovesThroughThePages() {
     QCOMPARE(pageBox->text(), QString::number(w.view()->currentPage() + 1));
     QCOMPARE(w.view()->accessibleDescription(),
              QStringLiteral("Page %1 sur 5").arg(w.view()->currentPage() + 1));
+    // Tab goes round every command of the tool bar; Space on "Dernière page" runs it.
+    QStringList reached;
+    w.view()->setFocus();
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus == w.view())
+            break;
+        reached << (focus->accessibleName().isEmpty() ? focus->toolTip() : focus->accessibleName());
+    }
+    for (const char* name : {"Ajuster à la largeur", "Zoom", "Page", "Dernière page", "Une page",
+                             "Vue d'ensemble des pages", "Mise en page", "Imprimer"})
+        QVERIFY2(reached.contains(QString::fromUtf8(name)), qPrintable(reached.join(", ")));
+    while (QApplication::focusWidget()->toolTip() != QStringLiteral("Dernière page"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(w.view()->currentPage(), 4);
 }
 
 void SystemPrinterTest::zoomBoxTakesATypedFactor() {
