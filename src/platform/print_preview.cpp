@@ -43,6 +43,7 @@ PrintPreviewWindow::PrintPreviewWindow(QPrinter& printer, const PrintJob& job, Q
       zoomBox_(new QComboBox(this)), pageBox_(new QLineEdit(this)),
       pageRange_(new QIntValidator(1, 1, this)), pageTotal_(new QLabel(this)) {
     setWindowTitle(job.name.isEmpty() ? QStringLiteral("Aperçu avant impression") : job.name);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
     auto* bar = new QToolBar(this);
     bar->setMovable(false);
     bar->setAccessibleName(QStringLiteral("Commandes de l'aperçu"));
