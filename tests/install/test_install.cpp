@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -125,6 +126,25 @@ QStringList execArguments(const QString& value) {
     if (any)
         args << arg;
     return args;
+// The paragraphs of a Debian control-style file (the machine-readable copyright file): each a map
+// from field to value, continuation lines kept after a newline, without their leading space.
+std::vector<std::map<QString, QString>> paragraphs(const QByteArray& text) {
+    std::vector<std::map<QString, QString>> result(1);
+    QString field;
+    for (const QString& line : QString::fromUtf8(text).split('\n')) {
+        if (line.trimmed().isEmpty()) {
+            if (!result.back().empty())
+                result.emplace_back();
+        } else if (line.startsWith(' ') && !field.isEmpty()) {
+            result.back()[field] += '\n' + line.mid(1);
+        } else {
+            field = line.section(':', 0, 0);
+            result.back()[field] = line.section(':', 1).trimmed();
+        }
+    }
+    if (result.back().empty())
+        result.pop_back();
+    return result;
 }
 
 // The value of a key of the [Desktop Entry] group.
@@ -145,6 +165,7 @@ private slots:
     void validators();
     void desktopFilesAgree();
     void iconSizes();
+    void copyrightFile();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
     void wrongCalls_data();
@@ -179,6 +200,7 @@ void InstallTest::installedTree() {
         "usr/bin/vorandel",
         "usr/bin/vorandel-admin",
         "usr/share/applications/" + appId + ".desktop",
+        "usr/share/doc/vorandel/copyright",
         "usr/share/icons/hicolor/scalable/apps/" + appId + ".svg",
         "usr/share/man/man1/vorandel-admin.1.gz",
         "usr/share/man/man1/vorandel.1.gz",
@@ -247,6 +269,55 @@ void InstallTest::desktopFilesAgree() {
     QVERIFY(info.contains("<launchable type=\"desktop-id\">" + appId + ".desktop</launchable>"));
     QVERIFY(info.contains("<content_rating"));
     QVERIFY(info.contains("<screenshot type=\"default\">"));
+    QVERIFY(info.contains("<project_license>" VORANDEL_LICENSE "</project_license>"));
+}
+
+// Debian's machine-readable form: every file the package ships is under a licence told in full,
+// and the postal-code data keeps its MIT notice word for word.
+void InstallTest::copyrightFile() {
+    const auto parts = paragraphs(readAll(installed("share/doc/vorandel/copyright")));
+    QVERIFY(parts.size() >= 3);
+    QCOMPARE(parts.front().at("Format"),
+             QString("https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+
+    std::map<QString, QString> licenceOf; // file pattern -> short name
+    std::map<QString, QString> holderOf;  // file pattern -> its Copyright field
+    std::map<QString, QString> texts;     // short name -> text of its stand-alone paragraph
+    for (auto part = parts.begin() + 1; part != parts.end(); ++part) {
+        QVERIFY2(part->count("License"), qPrintable(part->begin()->second));
+        const QString licence = part->at("License");
+        if (part->count("Files")) {
+            QVERIFY2(part->count("Copyright"), qPrintable(part->at("Files")));
+            for (const QString& pattern : part->at("Files").split(QRegularExpression("\\s+"))) {
+                licenceOf[pattern] = licence;
+                holderOf[pattern] = part->at("Copyright");
+            }
+        } else {
+            texts[licence.section('\n', 0, 0)] = licence.section('\n', 1);
+        }
+    }
+    QCOMPARE(licenceOf["*"], QString("GPL-3+"));
+    QCOMPARE(licenceOf["data/cities/cities.tsv"], QString("Expat"));
+    for (const auto& [pattern, licence] : licenceOf) {
+        QVERIFY2(pattern == "*" || QFile::exists(VORANDEL_SOURCE_DIR "/" + pattern),
+                 qPrintable(pattern));
+        QVERIFY2(!texts[licence].isEmpty(), qPrintable(licence));
+    }
+    QVERIFY(texts["GPL-3+"].contains("either version 3 of the License, or\n(at your option) any "
+                                     "later version."));
+    QVERIFY(texts["GPL-3+"].contains("/usr/share/common-licenses/GPL-3"));
+
+    QString notice =
+        QString::fromUtf8(readAll(VORANDEL_SOURCE_DIR "/data/cities/LICENSE.codes-postaux"));
+    QVERIFY(notice.contains("\nCopyright (c) " + holderOf["data/cities/cities.tsv"] + "\n"));
+    notice = notice.mid(notice.indexOf("Permission")).trimmed();
+    QString expat = texts["Expat"];
+    expat.replace(QRegularExpression("^\\.$", QRegularExpression::MultilineOption), QString());
+    QCOMPARE(expat, notice);
+
+    const QByteArray gpl = readAll(VORANDEL_SOURCE_DIR "/COPYING");
+    QVERIFY(gpl.startsWith("                    GNU GENERAL PUBLIC LICENSE\n"
+                           "                       Version 3, 29 June 2007\n"));
 }
 
 void InstallTest::iconSizes() {
@@ -284,6 +355,12 @@ void InstallTest::answersWithoutDisplay_data() {
     QTest::newRow("admin --version") << "vorandel-admin"
                                      << "--version"
                                      << "vorandel-admin " VORANDEL_VERSION "\n";
+    QTest::newRow("vorandel --version licence") << "vorandel"
+                                                << "--version"
+                                                << "\nLicence : GNU GPL version 3 ou ultérieure\n";
+    QTest::newRow("admin --version licence") << "vorandel-admin"
+                                             << "--version"
+                                             << "\nLicence : GNU GPL version 3 ou ultérieure\n";
     QTest::newRow("admin --help") << "vorandel-admin"
                                   << "--help"
                                   << "init [DOSSIER]";
