@@ -1,8 +1,8 @@
 #include "reference/report_engine_connection.h"
 
-#include "output/report/preview_pages.h"
 #include "output/report/report_render.h"
 #include "output/report/row_source.h"
+#include "output/report_preview_pages.h"
 #include "platform/printer.h"
 #include "reference/reference_report_design.h"
 

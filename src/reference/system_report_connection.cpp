@@ -3,10 +3,10 @@
 #include "reference/system_report.h"
 
 #include "output/report/design_helpers.h"
-#include "output/report/preview_pages.h"
 #include "output/report/report.h"
 #include "output/report/report_render.h"
 #include "output/report/row_source.h"
+#include "output/report_preview_pages.h"
 #include "platform/printer.h"
 
 #include <QByteArray>

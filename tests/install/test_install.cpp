@@ -126,6 +126,8 @@ QStringList execArguments(const QString& value) {
     if (any)
         args << arg;
     return args;
+}
+
 // The paragraphs of a Debian control-style file (the machine-readable copyright file): each a map
 // from field to value, continuation lines kept after a newline, without their leading space.
 std::vector<std::map<QString, QString>> paragraphs(const QByteArray& text) {

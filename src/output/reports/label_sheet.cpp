@@ -1,7 +1,7 @@
 #include "output/reports/label_sheet.h"
 
-#include "output/report/preview_pages.h"
 #include "output/report/report_render.h"
+#include "output/report_preview_pages.h"
 #include "output/reports/card_table_rows.h"
 #include "platform/printer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// A report's pages for the printer seam's preview: laid out once by the engine, each page painted
-// when the preview shows it.
+// Between the report engine and the printer seam (which the engine does not see): a report's pages
+// for the preview: laid out once by the engine, each page painted when the preview shows it.
 
 #include "output/report/report_render.h"
 #include "platform/printer.h"
