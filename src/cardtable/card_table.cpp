@@ -191,6 +191,11 @@ bool CardTable::isEmpty() const {
     return !table_->isOpen() || table_->isEmpty();
 }
 
+void CardTable::checkNotCutShort() const {
+    requireOpen();
+    table_->checkNotCutShort();
+}
+
 int CardTable::count() const {
     return table_->isOpen() ? int(table_->visibleCount()) : 0;
 }

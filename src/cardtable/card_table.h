@@ -67,8 +67,10 @@ public:
     void moveBy(int n);
     void moveToRow(int row);
     bool eof() const;
-    bool isEmpty() const;   // no visible card (true while closed)
-    int count() const;      // visible cards (0 while closed)
+    bool isEmpty() const; // no visible card (true while closed)
+    int count() const;    // visible cards (0 while closed)
+    // StaleTableError when another program cut the table file short since it was read.
+    void checkNotCutShort() const;
     int currentRow() const; // -1 when no card is visible
     // The record number of the current card (the one being modified while editing); 0 when
     // none or while inserting.

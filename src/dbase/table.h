@@ -71,6 +71,9 @@ public:
     std::string indexPath() const;
 
     bool isReadOnly() const;
+    // Throws StaleTableError when another program has cut the table file short since it was
+    // read: what the list holds may no longer be in the file.
+    void checkNotCutShort() const;
     // Why a table asked for read and write was opened read-only (French); empty otherwise.
     const std::string& openNote() const;
 

@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "dbase/error.h"
 #include "platform/error_report.h"
 #include "platform/prompts.h"
 
@@ -17,6 +18,12 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const StaleTableError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        if (staleShown_.contains(text))
+            return false; // said already; it holds until the user refreshes
+        staleShown_ << text;
+        showError(text);
     } catch (...) {
         if (prompts_)
             showErrorBox(*prompts_, std::current_exception());

@@ -252,8 +252,24 @@ void ErrorFirewallTest::tableCutShortBetweenTwoPaints() {
     QCOMPARE(f.errors().size(), 1);
     QVERIFY2(f.errors().first().contains(QStringLiteral("raccourcie")),
              qPrintable(f.errors().first()));
+    // Keys, a tab switch and the count: said once until the user refreshes, and no count of the
+    // cards the file no longer has.
+    for (int i = 0; i < 5; ++i)
+        QMetaObject::invokeMethod(
+            w.window.get(), [&] { w.window->Suivant1Click(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        w.window.get(), [&] { w.window->pageControl()->setCurrentIndex(1); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        w.window.get(), [&] { w.window->Compterlatable1Click(); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    w.grid()->viewport()->repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.errors().size(), 1);
+    QVERIFY(f.prompts.texts(platform::ScriptedPrompts::Kind::Inform).isEmpty());
+    w.window->pageControl()->setCurrentIndex(0);
     // The program goes on: a refresh reads what the file holds now.
-    f.table.refresh();
+    f.prompts.answer(true);
+    w.window->Rafraichirlatable1Click();
     w.grid()->viewport()->repaint();
     QCoreApplication::processEvents();
     QVERIFY(f.table.count() <= 1);
