@@ -12,6 +12,8 @@
 #include <memory>
 #include <sstream>
 
+#include <unistd.h>
+
 using namespace vorandel;
 namespace os = vorandel::dbase::os;
 
@@ -68,6 +70,7 @@ private slots:
     void removesOnlyStaleStagingFolders_data();
     void removesOnlyStaleStagingFolders();
     void runningInitKeepsItsFolder();
+    void readOnlyFolderIsSaid();
 };
 
 void InitTest::removesOnlyStaleStagingFolders_data() {
@@ -137,6 +140,20 @@ void InitTest::runningInitKeepsItsFolder() {
     running.reset();
     QVERIFY2(init(target, out) == 0, out.c_str());
     QCOMPARE(entries(home.path()), (QStringList{".Vorandel.init-2", "Vorandel"}));
+}
+
+// A home folder the user cannot write: the message says why, in French.
+void InitTest::readOnlyFolderIsSaid() {
+    if (::geteuid() == 0)
+        QSKIP("root writes into any folder");
+    QTemporaryDir home;
+    QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::ExeOwner));
+    std::string out;
+    const int code = init(home.path() + "/Vorandel", out);
+    QVERIFY(
+        QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(code, -1);
+    QVERIFY2(QString::fromStdString(out).contains(QStringLiteral("lecture seule")), out.c_str());
 }
 
 QTEST_GUILESS_MAIN(InitTest)

@@ -3,6 +3,7 @@
 #include "cardtable/card_field_defs.h"
 #include "cardtable/card_schema.h"
 #include "dbase/error.h"
+#include "dbase/file_io.h"
 #include "dbase/os_file.h"
 #include "dbase/table.h"
 
@@ -127,13 +128,16 @@ bool somethingAt(const fs::path& p) {
 // between).
 Staging makeStagingFolder(const fs::path& target) {
     const fs::path parent = target.parent_path();
+    int failure = 0; // the system's reason when a folder could not be made
     for (int i = 1; i < 1000; ++i) {
         const fs::path candidate = parent / (stagingPrefix(target) + std::to_string(i));
         std::error_code ec;
         // Taken (by a folder, or by something else of that name): the next number.
         if (!fs::create_directory(candidate, ec)) {
-            if (ec && !somethingAt(candidate))
+            if (ec && !somethingAt(candidate)) {
+                failure = ec.value();
                 break;
+            }
             continue;
         }
         Staging staging{candidate, nullptr};
@@ -156,6 +160,9 @@ Staging makeStagingFolder(const fs::path& target) {
             continue;
         return staging;
     }
+    if (failure != 0)
+        throw Error("Impossible de créer un dossier de travail dans " + parent.string() + " : " +
+                    dbase::creationFailure(parent.string(), failure));
     throw Error("Impossible de créer un dossier de travail dans " + parent.string());
 }
 
