@@ -4,6 +4,7 @@
 #include "cardtable/card_field_defs.h"
 #include "dbase/codepage.h"
 #include "dbase/collation.h"
+#include "dbase/mdx_index.h"
 #include "dbase/table.h"
 #include "table_files.h"
 #include "tool_runner.h"
@@ -238,6 +239,7 @@ private slots:
     void afterEditsTheFilesStayConsistent();
     void tdbfReadsADeepDemoTable();
     void tdbfAndWeWriteAtTheSameTime();
+    void peersReadOurIndexAfterManyRenames();
 
 private:
     QString makeTable(const QTemporaryDir& dir) {
@@ -581,6 +583,92 @@ void PeersTest::tdbfAndWeWriteAtTheSameTime() {
     std::vector<std::uint32_t> all(records);
     std::iota(all.begin(), all.end(), 1u);
     QCOMPARE(describeOrder(seen), describeOrder(all));
+}
+
+// Renames in two bursts, the second after the pages the first freed may be reused: the index
+// stays small, and every peer still reads the table whole and in index order.
+void PeersTest::peersReadOurIndexAfterManyRenames() {
+    QTemporaryDir dir;
+    const RunResult demo = admin({QStringLiteral("demo"), dir.path(), QStringLiteral("300")});
+    QVERIFY2(demo.exitCode == 0, qPrintable(demo.describe()));
+    const QString path = dir.filePath(QStringLiteral("vorandel.dbf"));
+    const QString mdx = dir.filePath(QStringLiteral("vorandel.mdx"));
+    std::map<std::uint32_t, std::string> renamed;
+    std::mt19937 rng(3);
+    qint64 afterFirst = 0;
+    {
+        dbase::Table t;
+        t.open(path.toStdString(), vorandel::cardIndexTag);
+        t.setFiltered(false);
+        for (int burst = 0; burst < 2; ++burst) {
+            if (burst == 1) {
+                afterFirst = QFileInfo(mdx).size();
+                QTest::qSleep(400); // past the delay before freed pages are taken again
+            }
+            for (int k = 0; k < 600; ++k) {
+                t.moveToRow(rng() % t.visibleCount());
+                std::string key = "Renommé ";
+                for (int c = 0; c < 5; ++c)
+                    key += char('A' + rng() % 26);
+                t.edit();
+                t.setValue("NOMADRESS", key);
+                t.post();
+                renamed[t.currentRecord()] = key;
+            }
+        }
+    }
+    // The second burst found the pages the first had freed.
+    QVERIFY2(
+        QFileInfo(mdx).size() < afterFirst + 100 * 1024,
+        qPrintable(QStringLiteral("%1 then %2 bytes").arg(afterFirst).arg(QFileInfo(mdx).size())));
+    {
+        dbase::MdxIndex idx;
+        idx.open(mdx.toStdString(), 0x58, "NOMADRESS", 100);
+        QVERIFY(!idx.oversized());
+    }
+    const RunResult check = admin({QStringLiteral("check"), dir.path()});
+    QVERIFY2(check.exitCode == 0, qPrintable(check.describe()));
+
+    const RunResult walk = tdbf({QStringLiteral("walk"), path, QStringLiteral("NOMADRESS")});
+    QVERIFY2(walk.exitCode == 0, qPrintable(walk.describe()));
+    const RunResult index = perl({QStringLiteral("index"), path, QStringLiteral("NOMADRESS")});
+    QVERIFY2(index.exitCode == 0, qPrintable(index.describe()));
+    QCOMPARE(describeOrder(recnos(index.out)), describeOrder(recnos(walk.out)));
+    std::vector<std::uint32_t> seen = recnos(walk.out);
+    std::sort(seen.begin(), seen.end());
+    std::vector<std::uint32_t> all(300);
+    std::iota(all.begin(), all.end(), 1u);
+    QCOMPARE(describeOrder(seen), describeOrder(all));
+    std::string previous;
+    for (const QString& line : outputLines(walk.out)) {
+        const std::uint32_t recno = line.section(QLatin1Char('\t'), 0, 0).toUInt();
+        const QString key = line.section(QLatin1Char('\t'), 1);
+        if (renamed.count(recno))
+            QCOMPARE(key, QString::fromStdString(renamed[recno]));
+        const std::string padded = paddedKey(key.toStdString());
+        QVERIFY2(previous.empty() || dbase::compareKeys(0x58, previous, padded) <= 0,
+                 qPrintable(line));
+        previous = padded;
+    }
+    // dbfread: every record, with the surname of its last rename (NOMADRESS after ADCLEUNIK).
+    const RunResult rows =
+        run(QStringLiteral("/usr/bin/python3"), {peerScript("dbfread_peer.py"), path});
+    QVERIFY2(rows.exitCode == 0, qPrintable(rows.describe()));
+    QStringList surnames = outputLines(rows.out);
+    surnames.removeFirst();
+    QCOMPARE(surnames.size(), qsizetype(300));
+    int matched = 0;
+    for (const QString& line : surnames)
+        for (const auto& [recno, key] : renamed)
+            if (line.section(QLatin1Char('\t'), 2, 2) == QString::fromStdString(key))
+                ++matched;
+    QCOMPARE(matched, int(renamed.size()));
+
+    // TDbf still inserts into the index whose pages were reused.
+    const RunResult app = tdbf({QStringLiteral("append"), path, QStringLiteral("Lefebvre")});
+    QVERIFY2(app.exitCode == 0, qPrintable(app.describe()));
+    const RunResult again = admin({QStringLiteral("check"), dir.path()});
+    QVERIFY2(again.exitCode == 0, qPrintable(again.describe()));
 }
 
 QTEST_GUILESS_MAIN(PeersTest)
