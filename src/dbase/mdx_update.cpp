@@ -4,9 +4,10 @@
 // the parent (or of a new root, then the tag header's root) swaps them in for the old node,
 // whose page is freed once nothing points at it. A leaf change that needs no split is one write
 // of that leaf; a separator made loose by a removal is tightened after it (a loose bound still
-// leads every search to its key); an emptied child leaves its parent in one write. A crash
-// therefore leaves an old or a new tree, and between the removal and the insertion of a renamed
-// card, the card missing, which quickCheck() reports (the engine then rebuilds).
+// leads every search to its key); an emptied child leaves its parent in one write, and the
+// tree keeps its depth. A crash therefore leaves an old or a new tree, and between the removal
+// and the insertion of a renamed card, the card missing, which quickCheck() reports (the engine
+// then rebuilds).
 
 #include "mdx_index.h"
 
@@ -205,8 +206,20 @@ public:
             if (wasMax && leaf.count() > 0)
                 lower(path, leafIndex - 1, leaf.keys.back());
         } else {
-            dropChild(path, leafIndex - 1);
-            unlinked_.push_back(leaf.page);
+            // The empty leaf leaves the nearest ancestor that has other children. When none
+            // has, the levels stay, down to the empty leaf: the tree never gets shallower, as
+            // in the dBase component, which keeps one page object per level while it reads and
+            // would take a leaf for an inner node.
+            int L = leafIndex - 1;
+            while (L >= 0 && path[std::size_t(L)].node.count() == 0)
+                --L;
+            if (L < 0) {
+                d_.write(leaf);
+            } else {
+                dropChild(path, L);
+                for (std::size_t i = std::size_t(L) + 1; i < path.size(); ++i)
+                    unlinked_.push_back(path[i].node.page);
+            }
         }
         finish();
         if (!d_.countStale)
@@ -279,23 +292,10 @@ private:
         }
     }
 
-    // path[L]'s chosen child has become empty: take it out of path[L].
+    // path[L]'s chosen child, one of several, has become empty: take it out of path[L].
     void dropChild(Path& path, int L) {
         Level& l = path[std::size_t(L)];
         Node& node = l.node;
-        if (node.count() == 0) {
-            if (L == 0) {
-                // The root becomes the empty leaf in one write.
-                Node empty;
-                empty.page = node.page;
-                d_.write(empty);
-                d_.depth = 1;
-            } else {
-                dropChild(path, L - 1);
-                unlinked_.push_back(node.page);
-            }
-            return;
-        }
         const auto c = std::size_t(l.idx);
         if (c < node.keys.size()) {
             node.ptrs.erase(node.ptrs.begin() + long(c));
@@ -307,20 +307,6 @@ private:
             node.keys.pop_back();
             d_.write(node);
             lower(path, L - 1, newMax);
-        }
-        if (L == 0)
-            collapseRoot(node);
-    }
-
-    // A root left with a single child hands the root over to it.
-    void collapseRoot(Node root) {
-        while (!root.leaf && root.count() == 0) {
-            const std::uint32_t child = root.ptrs.front();
-            const std::uint32_t old = root.page;
-            root = d_.read(child);
-            d_.setRoot(child);
-            d_.depth--;
-            unlinked_.push_back(old);
         }
     }
 

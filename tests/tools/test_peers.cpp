@@ -240,6 +240,7 @@ private slots:
     void tdbfReadsADeepDemoTable();
     void tdbfAndWeWriteAtTheSameTime();
     void peersReadOurIndexAfterManyRenames();
+    void peersReadATreeThatKeptItsLevels();
 
 private:
     QString makeTable(const QTemporaryDir& dir) {
@@ -669,6 +670,56 @@ void PeersTest::peersReadOurIndexAfterManyRenames() {
     QVERIFY2(app.exitCode == 0, qPrintable(app.describe()));
     const RunResult again = admin({QStringLiteral("check"), dir.path()});
     QVERIFY2(again.exitCode == 0, qPrintable(again.describe()));
+}
+
+// Emptied leaves leave their parent, but the tree keeps its levels: a root with a single child,
+// then a chain of single children down to an empty leaf, as TDbf leaves them itself. Keys are
+// taken out of the index alone here, so the walks list fewer records than the table holds.
+void PeersTest::peersReadATreeThatKeptItsLevels() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vorandel.dbf"));
+    dbase::Table::create(path.toStdString(), vorandel::cardFieldDefs(), vorandel::cardIndexTag);
+    {
+        dbase::Table t;
+        t.open(path.toStdString(), vorandel::cardIndexTag);
+        for (int k = 1; k <= 10; ++k) { // the tenth splits the leaf: five and five
+            t.insert();
+            t.setValue("NOMADRESS", "Nom " + std::to_string(k + 10));
+            t.post();
+        }
+    }
+    const std::string mdx = dir.filePath(QStringLiteral("vorandel.mdx")).toStdString();
+    const auto walkBoth = [&] {
+        const RunResult walk = tdbf({QStringLiteral("walk"), path, QStringLiteral("NOMADRESS")});
+        const RunResult index = perl({QStringLiteral("index"), path, QStringLiteral("NOMADRESS")});
+        if (walk.exitCode != 0 || index.exitCode != 0)
+            return QStringLiteral("failed: ") + walk.describe() + index.describe();
+        const QString order = describeOrder(recnos(walk.out));
+        return order == describeOrder(recnos(index.out)) ? order : QStringLiteral("orders differ");
+    };
+    {
+        dbase::MdxIndex idx;
+        idx.open(mdx, 0x58, "NOMADRESS", 100);
+        QCOMPARE(idx.depth(), 2);
+        for (std::uint32_t r = 6; r <= 10; ++r)
+            idx.remove("Nom " + std::to_string(r + 10), r);
+        QCOMPARE(idx.depth(), 2);
+    }
+    QCOMPARE(walkBoth(), QStringLiteral("1 2 3 4 5"));
+    {
+        dbase::MdxIndex idx;
+        idx.open(mdx, 0x58, "NOMADRESS", 100);
+        for (std::uint32_t r = 1; r <= 5; ++r)
+            idx.remove("Nom " + std::to_string(r + 10), r);
+        QCOMPARE(idx.depth(), 2);
+    }
+    QCOMPARE(walkBoth(), QString());
+    const RunResult app = tdbf({QStringLiteral("append"), path, QStringLiteral("Martin")});
+    QVERIFY2(app.exitCode == 0, qPrintable(app.describe()));
+    QCOMPARE(walkBoth(), QStringLiteral("11"));
+    dbase::MdxIndex idx;
+    idx.open(mdx, 0x58, "NOMADRESS", 100);
+    QCOMPARE(idx.walk(), std::vector<std::uint32_t>{11});
 }
 
 QTEST_GUILESS_MAIN(PeersTest)
