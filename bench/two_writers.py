@@ -13,6 +13,7 @@ the renamer, and then counts:
   - peer cards stored twice (the peer retries a post that failed after writing its record).
 
 Usage: two_writers.py BUILD_DIR [--runs 40] [--cards 500] [--appends 150] [--timeout 60]
+       two_writers.py BUILD_DIR --growth SECONDS [--cards N]   (the renamer alone: index growth)
 BUILD_DIR is a build folder of the project (a Release build for figures); run from anywhere.
 """
 import argparse
@@ -106,6 +107,29 @@ def one_run(args, run, tools):
         }
 
 
+def growth(args, tools):
+    """The renamer alone for args.growth seconds: the index size before and after."""
+    admin, renamer, _ = tools
+    with tempfile.TemporaryDirectory(prefix="vorandel-growth-") as folder:
+        subprocess.run([admin, "demo", folder, str(args.cards)], check=True,
+                       stdout=subprocess.DEVNULL)
+        dbf = os.path.join(folder, "vorandel.dbf")
+        mdx = os.path.join(folder, "vorandel.mdx")
+        stop = os.path.join(folder, "stop")
+        before = os.path.getsize(mdx)
+        ren = subprocess.Popen([renamer, dbf, stop, "1"], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True)
+        time.sleep(args.growth)
+        open(stop, "w").close()
+        out, _ = ren.communicate(timeout=60)
+        after = os.path.getsize(mdx)
+        check = subprocess.run([admin, "check", folder], stdout=subprocess.DEVNULL)
+        print("%d cards, %d renames in %g s: index %d -> %d bytes (%.1f bytes a rename)%s"
+              % (args.cards, len(out.splitlines()), args.growth, before, after,
+                 (after - before) / max(1, len(out.splitlines())),
+                 "" if check.returncode == 0 else ", INCONSISTENT"))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -113,6 +137,8 @@ def main():
     parser.add_argument("--cards", type=int, default=500)
     parser.add_argument("--appends", type=int, default=150)
     parser.add_argument("--timeout", type=float, default=60)
+    parser.add_argument("--growth", type=float, default=0,
+                        help="instead: rename alone for this many seconds, print the index size")
     args = parser.parse_args()
     tools = (os.path.join(args.build, "tools/vorandel-admin/vorandel-admin"),
              os.path.join(args.build, "bench/vorandel-rename-flat-out"),
@@ -120,6 +146,9 @@ def main():
     for t in tools:
         if not os.access(t, os.X_OK):
             sys.exit("missing %s: build the project (and the TDbf peer) first" % t)
+    if args.growth:
+        growth(args, tools)
+        return
     totals = dict(inconsistent=0, crash=0, hang=0, lost=0, duplicated=0, renames=0)
     for run in range(1, args.runs + 1):
         r = one_run(args, run, tools)

@@ -1,13 +1,13 @@
 // In-place B-tree changes, written so that every single write takes a valid tree to a valid
 // tree: the dBase component reads index pages without a lock, and a crash may stop after any
 // write. A split never changes its node in place: both halves go to new pages, then one write of
-// the parent (or of a new root, then the tag header's root) swaps them in for the old node,
-// whose page is freed once nothing points at it. A leaf change that needs no split is one write
-// of that leaf; a separator made loose by a removal is tightened after it (a loose bound still
-// leads every search to its key); an emptied child leaves its parent in one write, and the
-// tree keeps its depth. A crash therefore leaves an old or a new tree, and between the removal
-// and the insertion of a renamed card, the card missing, which quickCheck() reports (the engine
-// then rebuilds).
+// the parent swaps them in for the old node, whose page is freed once nothing points at it; a
+// root that splits becomes, in one write of its own page, the parent of its two halves. A leaf
+// change that needs no split is one write of that leaf; a separator made loose by a removal is
+// tightened after it (a loose bound still leads every search to its key); an emptied child leaves
+// its parent in one write, and the tree keeps its depth. A crash therefore leaves an old or a new
+// tree, and between the removal and the insertion of a renamed card, the card missing, which
+// quickCheck() reports (the engine then rebuilds).
 
 #include "mdx_index.h"
 
@@ -339,19 +339,21 @@ private:
         d_.write(left);
         node.page = d_.allocate();
         d_.write(node);
-        unlinked_.push_back(oldPage);
 
         if (L == 0) {
+            // The root stays on its page, now over its two halves: the tag header, which the
+            // dBase component writes back from the copy it read before its own change, never
+            // has to name another root.
             Node root;
             root.leaf = false;
             root.ptrs = {left.page, node.page};
             root.keys = {leftMax};
-            root.page = d_.allocate();
+            root.page = oldPage;
             d_.write(root);
-            d_.setRoot(root.page);
             d_.depth++;
             return;
         }
+        unlinked_.push_back(oldPage);
         Level& parent = path[std::size_t(L - 1)];
         Node& p = parent.node;
         auto c = std::size_t(parent.idx);

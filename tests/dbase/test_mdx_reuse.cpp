@@ -81,6 +81,7 @@ private slots:
     void renamesStayWithinTheBound_data();
     void renamesStayWithinTheBound();
     void freedPageKeepsItsNodeUntilReused();
+    void rootSplitKeepsTheRootPage();
     void pageWrittenByAnotherProgramIsNotReused();
     void oversizedIndexIsRebuiltAtAWritableOpen();
 };
@@ -133,28 +134,55 @@ void TestMdxReuse::freedPageKeepsItsNodeUntilReused() {
     const QString qpath = dir.filePath("c.mdx");
     const std::string path = qpath.toStdString();
     std::vector<MdxEntry> entries;
-    for (std::uint32_t r = 1; r <= std::uint32_t(kMaxKeys - 1); ++r)
-        entries.push_back({pad("Nom " + std::to_string(r)), r});
-    MdxIndex::build(path, "c", 0x58, "NOMADRESS", kKeyLength, entries); // one leaf, one free slot
+    for (std::uint32_t r = 1; r <= 2 * std::uint32_t(kMaxKeys - 1); ++r)
+        entries.push_back({pad("Nom " + std::to_string(r + 10)), r});
+    MdxIndex::build(path, "c", 0x58, "NOMADRESS", kKeyLength, entries); // two leaves of eight
     MdxIndex idx;
     idx.open(path, 0x58, "NOMADRESS", kKeyLength);
     idx.setReuseDelay(std::chrono::hours(1));
-    idx.insert("Nom 0", 100); // the leaf is full
+    idx.insert("Nom 0", 100); // the first leaf is full
     const QByteArray before = readAll(qpath);
     const std::uint32_t root = le32(before, 2048);
-    const QByteArray full = before.mid(root * 512, 1024);
+    const std::uint32_t leaf = le32(before, int(root) * 512 + 8);
+    const QByteArray full = before.mid(leaf * 512, 1024);
     QCOMPARE(le32(full, 0), std::uint32_t(kMaxKeys));
     idx.insert("Nom 00", 101); // one more: the leaf splits
     const QByteArray after = readAll(qpath);
-    QVERIFY(le32(after, 2048) != root);
+    QVERIFY(le32(after, int(root) * 512 + 8) != leaf);
     // The old leaf as it was, but for the mark in the dword no reader interprets.
-    QByteArray old = after.mid(root * 512, 1024);
+    QByteArray old = after.mid(leaf * 512, 1024);
     QVERIFY(le32(old, 4) != 0);
     old.replace(4, 4, QByteArray(4, '\0'));
     QCOMPARE(old, full);
     for (int k = 0; k < 40; ++k)
         idx.insert("Nom " + std::to_string(1000 + k), 200 + std::uint32_t(k));
-    QCOMPARE(readAll(qpath).mid(root * 512 + 8, 1016), full.mid(8)); // still not reused
+    QCOMPARE(readAll(qpath).mid(leaf * 512 + 8, 1016), full.mid(8)); // still not reused
+}
+
+// The dBase component writes the tag header back from the copy it read before its own change:
+// a root that moved would be moved back. A root split keeps the root on its page.
+void TestMdxReuse::rootSplitKeepsTheRootPage() {
+    QTemporaryDir dir;
+    const QString qpath = dir.filePath("c.mdx");
+    const std::string path = qpath.toStdString();
+    std::vector<MdxEntry> entries;
+    for (std::uint32_t r = 1; r <= std::uint32_t(kMaxKeys); ++r)
+        entries.push_back({pad("Nom " + std::to_string(r + 10)), r});
+    MdxIndex::build(path, "c", 0x58, "NOMADRESS", kKeyLength, entries);
+    const QByteArray before = readAll(qpath);
+    MdxIndex idx;
+    idx.open(path, 0x58, "NOMADRESS", kKeyLength);
+    QCOMPARE(idx.depth(), 2);
+    const std::uint32_t root = le32(before, 2048);
+    for (std::uint32_t r = 20; r < 100 && idx.depth() < 3; ++r)
+        idx.insert("Nom " + std::to_string(r), r); // the root splits once
+    QCOMPARE(idx.depth(), 3);
+    const QByteArray after = readAll(qpath);
+    QCOMPARE(le32(after, 2048), root);
+    QCOMPARE(after.mid(2048, 4), before.mid(2048, 4));
+    idx.close();
+    idx.open(path, 0x58, "NOMADRESS", kKeyLength);
+    QCOMPARE(idx.depth(), 3);
 }
 
 // Another program that rebuilds or empties the index in place writes over pages this instance
