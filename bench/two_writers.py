@@ -57,7 +57,9 @@ def one_run(args, run, tools):
         mdx = os.path.join(folder, "vorandel.mdx")
         stop = os.path.join(folder, "stop")
         size_before = os.path.getsize(mdx)
-        ren = subprocess.Popen([renamer, dbf, stop, str(run)], stdout=subprocess.PIPE,
+        # Its lines go to a file: a full pipe would hold the renamer back.
+        ren_out = open(os.path.join(folder, "renames.txt"), "w+")
+        ren = subprocess.Popen([renamer, dbf, stop, str(run)], stdout=ren_out,
                                stderr=subprocess.PIPE, text=True)
         time.sleep(0.05)  # the renamer has the table open and is renaming
         start = time.monotonic()
@@ -73,10 +75,13 @@ def one_run(args, run, tools):
         elapsed = time.monotonic() - start
         open(stop, "w").close()
         try:
-            r_out, r_err = ren.communicate(timeout=60)
+            _, r_err = ren.communicate(timeout=60)
         except subprocess.TimeoutExpired:
             os.kill(ren.pid, signal.SIGKILL)
-            r_out, r_err = ren.communicate()
+            _, r_err = ren.communicate()
+        ren_out.seek(0)
+        r_out = ren_out.read()
+        ren_out.close()
         crash = not hang and p.returncode != 0
 
         check = subprocess.run([admin, "check", folder], stdout=subprocess.PIPE,
@@ -117,11 +122,14 @@ def growth(args, tools):
         mdx = os.path.join(folder, "vorandel.mdx")
         stop = os.path.join(folder, "stop")
         before = os.path.getsize(mdx)
-        ren = subprocess.Popen([renamer, dbf, stop, "1"], stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL, text=True)
-        time.sleep(args.growth)
-        open(stop, "w").close()
-        out, _ = ren.communicate(timeout=60)
+        with open(os.path.join(folder, "renames.txt"), "w+") as ren_out:
+            ren = subprocess.Popen([renamer, dbf, stop, "1"], stdout=ren_out,
+                                   stderr=subprocess.DEVNULL)
+            time.sleep(args.growth)
+            open(stop, "w").close()
+            ren.wait(timeout=60)
+            ren_out.seek(0)
+            out = ren_out.read()
         after = os.path.getsize(mdx)
         check = subprocess.run([admin, "check", folder], stdout=subprocess.DEVNULL)
         print("%d cards, %d renames in %g s: index %d -> %d bytes (%.1f bytes a rename)%s"
