@@ -170,7 +170,12 @@ void MdxIndex::Impl::release(const std::vector<std::uint32_t>& pages) {
     put32(mark, freeMark);
     for (const std::uint32_t page : pages) {
         // The mark only: a reader still on its way to the page finds the node it expected.
-        writeAt(std::uint64_t(page) * kPageSize + kNodeMarkOffset, mark, 4);
+        // Unmarked, the page stays unreachable, which is no fault of the change just made.
+        try {
+            writeAt(std::uint64_t(page) * kPageSize + kNodeMarkOffset, mark, 4);
+        } catch (const Error&) {
+            continue;
+        }
         freed.push_back({page, now});
     }
 }

@@ -15,10 +15,13 @@
 // component reads pages without a lock: every write takes a valid tree to a valid tree (see
 // mdx_update.cpp), and a freed page keeps its old node a while before it is reused.
 //
-// Size: pages taken out of the tree are reused by the instance that freed them, so a session
-// keeps the file within the nodes its tree has held at most, plus the pages freed in the last
-// reuse delay; pages left unreachable by other writers or by earlier sessions are counted by
-// open(), and oversized() tells the table engine to rebuild the index at a writable open.
+// Size bound: 3 KB of headers and 1 KB a node. Pages taken out of the tree are reused by the
+// instance that freed them, so a session adds to the nodes the file held at open no more than
+// the growth of its tree at its largest plus the pages it freed within the last reuse delay
+// (none at a human's pace, a few hundred under renames flat out). Pages left unreachable by other
+// writers and by earlier sessions are counted by open(): oversized() (more than kOversize times
+// the nodes of a fresh build, plus kOversizeSlack) has the table engine rebuild the index at a
+// writable open. A tree under endless renames holds about twice the nodes of a fresh build.
 
 #include "collation.h"
 #include "error.h"
