@@ -14,6 +14,8 @@ the renamer, and then counts:
 
 Usage: two_writers.py BUILD_DIR [--runs 40] [--cards 500] [--appends 150] [--timeout 60]
        two_writers.py BUILD_DIR --growth SECONDS [--cards N]   (the renamer alone: index growth)
+       two_writers.py BUILD_DIR --readers [--runs N] [--walks W] [--cards N]
+                                             (the peer only walking the tag while we rename)
 BUILD_DIR is a build folder of the project (a Release build for figures); run from anywhere.
 """
 import argparse
@@ -138,6 +140,46 @@ def growth(args, tools):
                  "" if check.returncode == 0 else ", INCONSISTENT"))
 
 
+def readers(args, tools):
+    """The peer only reading: `walk` of the tag, again and again, while the renamer runs. A
+    walk may miss a card or meet it twice (a rename is a removal, then an insertion); what
+    counts is a walk that crashes or hangs. The peer also stops a walk longer than the table
+    (its guard against an index that goes round in circles), which renames ahead of the walk
+    trigger too: those are counted apart, as "walks cut"."""
+    admin, renamer, peer = tools
+    totals = dict(walks=0, crash=0, cut=0, hang=0)
+    for run in range(1, args.runs + 1):
+        with tempfile.TemporaryDirectory(prefix="vorandel-readers-") as folder:
+            subprocess.run([admin, "demo", folder, str(args.cards)], check=True,
+                           stdout=subprocess.DEVNULL)
+            dbf = os.path.join(folder, "vorandel.dbf")
+            stop = os.path.join(folder, "stop")
+            with open(os.path.join(folder, "renames.txt"), "w") as ren_out:
+                ren = subprocess.Popen([renamer, dbf, stop, str(run)], stdout=ren_out,
+                                       stderr=subprocess.DEVNULL)
+                time.sleep(0.05)
+                for _ in range(args.walks):
+                    p = subprocess.Popen([peer, "walk", dbf, "NOMADRESS"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                         text=True)
+                    totals["walks"] += 1
+                    try:
+                        _, err = p.communicate(timeout=args.timeout)
+                    except subprocess.TimeoutExpired:
+                        os.kill(p.pid, signal.SIGKILL)
+                        p.communicate()
+                        totals["hang"] += 1
+                        continue
+                    if p.returncode == 3:
+                        totals["cut"] += 1
+                    elif p.returncode != 0:
+                        totals["crash"] += 1
+                open(stop, "w").close()
+                ren.wait(timeout=60)
+    print("%d runs, %d walks while renaming: %d crashes, %d hangs, %d walks cut"
+          % (args.runs, totals["walks"], totals["crash"], totals["hang"], totals["cut"]))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -145,6 +187,9 @@ def main():
     parser.add_argument("--cards", type=int, default=500)
     parser.add_argument("--appends", type=int, default=150)
     parser.add_argument("--timeout", type=float, default=60)
+    parser.add_argument("--readers", action="store_true",
+                        help="instead: the peer only walks the tag while the renamer runs")
+    parser.add_argument("--walks", type=int, default=20, help="walks a run, with --readers")
     parser.add_argument("--growth", type=float, default=0,
                         help="instead: rename alone for this many seconds, print the index size")
     args = parser.parse_args()
@@ -156,6 +201,9 @@ def main():
             sys.exit("missing %s: build the project (and the TDbf peer) first" % t)
     if args.growth:
         growth(args, tools)
+        return
+    if args.readers:
+        readers(args, tools)
         return
     totals = dict(inconsistent=0, crash=0, hang=0, lost=0, duplicated=0, renames=0)
     for run in range(1, args.runs + 1):
