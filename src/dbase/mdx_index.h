@@ -18,7 +18,7 @@
 // Size bound: 3 KB of headers and 1 KB a node. Pages taken out of the tree are reused by the
 // instance that freed them, so a session adds to the nodes the file held at open no more than
 // the growth of its tree at its largest plus the pages it freed within the last reuse delay
-// (none at a human's pace, a few hundred under renames flat out). Pages left unreachable by other
+// (none at a human's pace, some thousands under renames flat out). Pages left unreachable by other
 // writers and by earlier sessions are counted by open(): oversized() (more than kOversize times
 // the nodes of a fresh build, plus kOversizeSlack) has the table engine rebuild the index at a
 // writable open. A tree under endless renames holds about twice the nodes of a fresh build.
@@ -120,7 +120,7 @@ public:
     void remove(std::string_view key, std::uint32_t recno);
     void clear();
 
-    // How long a freed page waits before it is reused (250 ms unless set; tests set 0).
+    // How long a freed page waits before it is reused (10 s unless set; tests set 0).
     void setReuseDelay(std::chrono::milliseconds delay);
 
     // True when the file holds far more nodes than its entries need: more than kOversize times

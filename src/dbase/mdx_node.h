@@ -33,8 +33,9 @@ constexpr int kMaxKeyLength = 254; // longest character field
 // this program freed carries its owner's mark there until it is taken again.
 constexpr std::size_t kNodeMarkOffset = 4;
 // A freed page keeps its old node for this long before it is reused, for the dBase component,
-// which reads pages without a lock and may still follow a pointer it read before the change.
-constexpr std::chrono::milliseconds kFreeQuarantine{250};
+// which reads pages without a lock and keeps page numbers from one of its operations to the next
+// (seconds while it waits for a lock): taken again after 250 ms, they made it crash or hang.
+constexpr std::chrono::milliseconds kFreeQuarantine{10000};
 
 inline std::uint32_t get32(const unsigned char* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |

@@ -18,6 +18,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <numeric>
 #include <random>
@@ -586,7 +587,7 @@ void PeersTest::tdbfAndWeWriteAtTheSameTime() {
     QCOMPARE(describeOrder(seen), describeOrder(all));
 }
 
-// Renames in two bursts, the second after the pages the first freed may be reused: the index
+// Renames by posts, then changes of the index alone that reuse freed pages at once: the index
 // stays small, and every peer still reads the table whole and in index order.
 void PeersTest::peersReadOurIndexAfterManyRenames() {
     QTemporaryDir dir;
@@ -596,32 +597,47 @@ void PeersTest::peersReadOurIndexAfterManyRenames() {
     const QString mdx = dir.filePath(QStringLiteral("vorandel.mdx"));
     std::map<std::uint32_t, std::string> renamed;
     std::mt19937 rng(3);
-    qint64 afterFirst = 0;
     {
         dbase::Table t;
         t.open(path.toStdString(), vorandel::cardIndexTag);
         t.setFiltered(false);
-        for (int burst = 0; burst < 2; ++burst) {
-            if (burst == 1) {
-                afterFirst = QFileInfo(mdx).size();
-                QTest::qSleep(400); // past the delay before freed pages are taken again
-            }
-            for (int k = 0; k < 600; ++k) {
-                t.moveToRow(rng() % t.visibleCount());
-                std::string key = "Renommé ";
-                for (int c = 0; c < 5; ++c)
-                    key += char('A' + rng() % 26);
-                t.edit();
-                t.setValue("NOMADRESS", key);
-                t.post();
-                renamed[t.currentRecord()] = key;
-            }
+        for (int k = 0; k < 600; ++k) {
+            t.moveToRow(rng() % t.visibleCount());
+            std::string key = "Renommé ";
+            for (int c = 0; c < 5; ++c)
+                key += char('A' + rng() % 26);
+            t.edit();
+            t.setValue("NOMADRESS", key);
+            t.post();
+            renamed[t.currentRecord()] = key;
         }
     }
-    // The second burst found the pages the first had freed.
+    const qint64 afterTable = QFileInfo(mdx).size();
+    // Then cards to the end of the order and back, with freed pages reused at once (a post
+    // waits seconds before it takes one): the index matches the table again afterwards.
+    {
+        std::vector<std::string> keys(301); // by record number
+        {
+            dbase::Table t;
+            t.open(path.toStdString(), vorandel::cardIndexTag);
+            for (std::uint32_t r = 1; r <= 300; ++r)
+                keys[r] = cp1252(t.valueOfRecord(r, t.fieldIndex("NOMADRESS")));
+        }
+        dbase::MdxIndex idx;
+        idx.open(mdx.toStdString(), 0x58, "NOMADRESS", 100);
+        idx.setReuseDelay(std::chrono::milliseconds(0));
+        for (int k = 0; k < 600; ++k) {
+            const std::uint32_t r = 1 + rng() % 300;
+            const std::string elsewhere = "\xFF" + keys[r].substr(0, 99);
+            idx.remove(keys[r], r);
+            idx.insert(elsewhere, r);
+            idx.remove(elsewhere, r);
+            idx.insert(keys[r], r);
+        }
+    }
     QVERIFY2(
-        QFileInfo(mdx).size() < afterFirst + 100 * 1024,
-        qPrintable(QStringLiteral("%1 then %2 bytes").arg(afterFirst).arg(QFileInfo(mdx).size())));
+        QFileInfo(mdx).size() < afterTable + 64 * 1024,
+        qPrintable(QStringLiteral("%1 then %2 bytes").arg(afterTable).arg(QFileInfo(mdx).size())));
     {
         dbase::MdxIndex idx;
         idx.open(mdx.toStdString(), 0x58, "NOMADRESS", 100);
