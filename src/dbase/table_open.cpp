@@ -197,6 +197,10 @@ void Table::Impl::setUpOrder(bool allowRebuild, bool laterRecords) {
                             .empty();
             if (sound && layout.transaction && dbf.writable() && allowRebuild)
                 markTransaction(false);
+            // Far larger than its keys need (pages other writers or past sessions left
+            // unreachable): rebuilt as a damaged one is, which bounds the file.
+            if (sound && allowRebuild && !laterRecords && dbf.writable() && mdx.oversized())
+                sound = false;
         } catch (const Error&) {
             sound = false;
         }
