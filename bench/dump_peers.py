@@ -9,7 +9,8 @@ Needs the Debian packages of the readers (a missing one is skipped and named):
 
 Usage:
     /usr/bin/python3 bench/dump_peers.py --admin build-bench/tools/vorandel-admin/vorandel-admin \\
-        [--floor build-bench/bench/vorandel-dump-bench] [--runs 5] FOLDER...
+        [--before OLD/vorandel-admin] [--floor build-bench/bench/vorandel-dump-bench] \\
+        [--runs 5] FOLDER...
 
 Each FOLDER holds vorandel.dbf, .dbt and .mdx (`vorandel-admin demo FOLDER N` makes one).
 Before every run the table files are evicted from the page cache, then read once, as the
@@ -61,6 +62,8 @@ def contestants(args, folder, out):
     csv = os.path.join(out, "gdal.csv")
     # (name, package, argv, file the reader writes itself or None for its standard output)
     c = [("vorandel-admin dump", None, [args.admin, "dump", folder], None)]
+    if args.before:
+        c.append(("older vorandel-admin dump", None, [args.before, "dump", folder], None))
     if args.floor:
         c.append(("dump floor", None, [args.floor, "--floor", "index", dbf], None))
     c += [
@@ -126,6 +129,7 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--admin", required=True, help="vorandel-admin to time")
     p.add_argument("--floor", help="vorandel-dump-bench, to show the dump floor beside them")
+    p.add_argument("--before", help="an older vorandel-admin, timed beside ours")
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("folders", nargs="+")
     args = p.parse_args()
