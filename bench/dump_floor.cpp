@@ -237,7 +237,8 @@ const char* dumpWayName(DumpWay way) {
 std::size_t floorDump(const std::string& dbfPath, int fd, DumpWay way) {
     const MappedTable m(dbfPath);
     const unsigned char ldid = m.languageDriver();
-    if (ldid != 0x03 && ldid != 0x57 && ldid != 0x58 && ldid != 0x59)
+    // The language drivers of code page 850; every other one is read as Windows-1252.
+    if (ldid == 0x02 || ldid == 0x0E || ldid == 0x37)
         throw std::runtime_error("the dump floor reads Windows-1252 tables only");
     const std::vector<std::uint32_t> order =
         indexOrder(std::filesystem::path(dbfPath).replace_extension(".mdx").string(), "NOMADRESS");
