@@ -71,7 +71,8 @@ unit(cities_db FILES tools/cities/ SEES paradox_writer dbase NO_QT)
 unit(test_support FILES tests/support/ SEES cardtable platform platform_core dbase)
 
 # The benchmarks (bench/CMakeLists.txt): one unit per program, as each links its own set.
-unit(bench_floors FILES bench/floors.* NO_QT)
+unit(bench_floors FILES bench/floors.* bench/floor_bytes.h bench/block_file.* bench/dump_floor.*
+                        bench/index_order.* NO_QT)
 unit(engine_bench FILES bench/bench.cpp SEES dbase cardtable demo bench_floors)
 unit(output_bench FILES bench/output_bench.cpp
      SEES output report cardtable platform platform_core dbase demo bench_floors)
@@ -80,6 +81,8 @@ unit(report_bench FILES bench/report_bench.cpp
 unit(app_bench FILES bench/app_bench.cpp SEES ${whole_app} dbase demo test_support bench_floors)
 unit(cities_bench FILES bench/cities_bench.cpp SEES ${whole_app} dbase demo test_support)
 unit(assist_bench FILES bench/assist_bench.cpp SEES ${whole_app} dbase demo)
+unit(dump_bench FILES bench/dump_bench.cpp SEES demo bench_floors dbase cardtable)
+unit(rename_bench FILES bench/rename_flat_out.cpp SEES dbase NO_QT)
 
 include("${ALLOWED}") # sets allowed_crossings: "source -> header" entries
 set(used_crossings "")
