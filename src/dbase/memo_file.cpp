@@ -121,12 +121,21 @@ void MemoFile::close() {
 std::string MemoFile::read(std::uint32_t block) const {
     if (block == 0)
         return {};
-    const std::uint64_t size = file_.size();
+    std::uint64_t size = assumedSize_ ? assumedSize_ : file_.size();
     const std::uint64_t at = static_cast<std::uint64_t>(block) * blockSize_;
     const auto damaged = [&](const std::string& why) {
         return Error("Le fichier mémo « " + file_.path() + " » est endommagé : " + why);
     };
-    if (at >= size)
+    // A size assumed in a read scope is asked again before it condemns a memo (the file may
+    // have grown); the reads themselves never pass the file's end, whatever the size says.
+    const auto fits = [&](std::uint64_t end) {
+        if (end <= size)
+            return true;
+        if (assumedSize_)
+            size = file_.size();
+        return end <= size;
+    };
+    if (!fits(at + 1))
         throw damaged("le bloc " + std::to_string(block) + " est au-delà de la fin du fichier");
     unsigned char head[8] = {};
     const std::size_t got = file_.readSome(at, head, sizeof head);
@@ -134,7 +143,7 @@ std::string MemoFile::read(std::uint32_t block) const {
         const std::uint32_t length = get32(head + 4);
         if (length < 8)
             throw damaged("longueur incorrecte au bloc " + std::to_string(block));
-        if (at + length > size)
+        if (!fits(at + length))
             throw damaged("le texte du bloc " + std::to_string(block) +
                           " dépasse la fin du fichier");
         std::string data(length - 8, '\0');

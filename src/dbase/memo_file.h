@@ -29,6 +29,10 @@ public:
     // The bytes of the memo starting at block; empty for block 0. Throws naming the file when
     // the block lies past the end or its length does not fit in the file.
     std::string read(std::uint32_t block) const;
+    // Inside a table's read scope: the file's size as asked at the scope's start, taken as known
+    // by read() (asked again only when a memo seems to pass it); 0 ends it.
+    void assumeSize(std::uint64_t size) const { assumedSize_ = size; }
+    std::uint64_t size() const { return file_.size(); }
     // The same bytes appended to out, for reading many memos in a row: the file's size is
     // asked once (knownSize, 0 until asked) and a short memo comes with one read. Anything
     // unusual (a block past that size, dBase III text) goes through read().
@@ -56,6 +60,7 @@ private:
     std::uint32_t blockSize_ = 512;
     std::uint32_t nextFree_ = 1;
     int headerLocks_ = 0; // the header block's lock nests
+    mutable std::uint64_t assumedSize_ = 0;
 };
 
 // Memo pointer in a record: digits right-aligned, leading blanks or zeros. nullopt when the

@@ -37,6 +37,8 @@ enum class Access { ReadWrite, ReadOnly };
 std::string filterExpression(std::string_view field, std::string_view value);
 
 class Table {
+    struct Impl;
+
 public:
     Table();
     ~Table();
@@ -138,6 +140,22 @@ public:
     // A field of the visible row without moving the current record (grids, exports).
     std::string valueAt(std::size_t row, int field) const;
 
+    // Each value read outside a scope checks that the table file still holds its record (cut
+    // short by another program, the mapping past its end would kill the process). Inside a
+    // scope the file's size is asked once, at its start, and the memo file's too: for long walks
+    // (a dump), a scope per block of records, so that a file cut short meanwhile is still found
+    // at the next block. Nothing may be written while a scope lives.
+    class ReadScope {
+    public:
+        explicit ReadScope(const Table& table);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+
+    private:
+        Impl& d_;
+    };
+
     // Bulk reading for the grids and the exports: the given fields of the visible rows
     // [firstRow, firstRow + rows), row after row, appended to out as Windows-1252 bytes (the
     // text valueAt gives, in Windows-1252, '?' for a character it lacks; binary and general
@@ -159,7 +177,6 @@ public:
     std::string valueOfRecord(std::uint32_t recno, int field) const;
 
 private:
-    struct Impl;
     std::unique_ptr<Impl> d;
 };
 

@@ -77,6 +77,9 @@ struct Table::Impl {
     File dbf;
     Mapping map;
     MemoFile memo;
+    // Read scopes open (Table::ReadScope) and the table file's size asked at the first one.
+    mutable int readScopes = 0;
+    mutable std::uint64_t scopedDbfSize = 0;
     MdxIndex mdx;
     std::string mdxPath;
     os::FileId mdxId;

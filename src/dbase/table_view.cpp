@@ -35,6 +35,21 @@ void Table::Impl::checkNotShrunk() const {
         throwShrunk(path);
 }
 
+Table::ReadScope::ReadScope(const Table& table) : d_(*table.d) {
+    if (d_.readScopes++ > 0 || !d_.isOpen())
+        return;
+    d_.scopedDbfSize = d_.dbf.size();
+    if (d_.memo.isOpen())
+        d_.memo.assumeSize(d_.memo.size());
+}
+
+Table::ReadScope::~ReadScope() {
+    if (--d_.readScopes > 0)
+        return;
+    d_.scopedDbfSize = 0;
+    d_.memo.assumeSize(0);
+}
+
 void Table::checkNotCutShort() const {
     d->requireOpen();
     d->checkNotShrunk();
@@ -43,7 +58,10 @@ void Table::checkNotCutShort() const {
 const unsigned char* Table::Impl::checkedRecord(std::uint32_t recno) const {
     const std::uint64_t end =
         layout.headerLength + static_cast<std::uint64_t>(recno) * layout.recordLength;
-    if (recno == 0 || recno > layout.recordCount || end > map.size() || dbf.size() < end)
+    if (recno == 0 || recno > layout.recordCount || end > map.size())
+        throwShrunk(path);
+    // Inside a read scope the size asked at its start stands for the file's.
+    if (!(readScopes > 0 && end <= scopedDbfSize) && dbf.size() < end)
         throwShrunk(path);
     return record(recno);
 }

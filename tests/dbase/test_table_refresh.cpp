@@ -17,6 +17,7 @@ private slots:
     void emptyRefusedWhileOpenElsewhere();
     void cutShortByAnotherProgram_data();
     void cutShortByAnotherProgram();
+    void readScopeReadsWhatPlainReadsRead();
 };
 
 void TestTableRefresh::refreshEndsPendingRecord() {
@@ -176,6 +177,7 @@ void TestTableRefresh::cutShortByAnotherProgram_data() {
     QTest::newRow("current card") << "value";
     QTest::newRow("edit") << "edit";
     QTest::newRow("tab switch") << "filter";
+    QTest::newRow("cell in a read scope (a dump's block)") << "scope";
 }
 
 // An older, shorter copy written over the open table (as cp does: truncate, then write): the
@@ -202,7 +204,11 @@ void TestTableRefresh::cutShortByAnotherProgram() {
     try {
         if (read == "valueAt")
             (void)t.valueAt(t.visibleCount() - 1, 0);
-        else if (read == "cells") {
+        else if (read == "scope") {
+            const Table::ReadScope scope(t);
+            (void)t.valueAt(0, 0);
+            (void)t.valueAt(t.visibleCount() - 1, 0);
+        } else if (read == "cells") {
             std::string out;
             std::vector<std::size_t> ends;
             t.appendCellsCp1252(0, t.visibleCount(), {0, 1, 2}, out, ends);
@@ -223,6 +229,41 @@ void TestTableRefresh::cutShortByAnotherProgram() {
     t.refresh();
     t.setFiltered(false);
     QCOMPARE(visibleNames(t), (std::vector<std::string>{"Ancien", "Autre"}));
+}
+
+// Inside a read scope every value, memos included, is what a plain read gives, and a memo
+// another program wrote past the memo file's end after the scope began is read, not refused.
+void TestTableRefresh::readScopeReadsWhatPlainReadsRead() {
+    QTemporaryDir dir;
+    const std::string path = tablePath(dir);
+    Table::create(path, smallFields(), "NOMADRESS");
+    Table t;
+    t.open(path, "NOMADRESS");
+    for (int i = 0; i < 40; ++i)
+        addCard(t, "Nom " + std::to_string(100 + i), "Patients",
+                i % 3 ? std::string(700 + i, 'x') : std::string());
+    std::vector<std::string> plain;
+    for (std::size_t row = 0; row < t.visibleCount(); ++row)
+        for (int f = 0; f < 4; ++f)
+            plain.push_back(t.valueAt(row, f));
+    {
+        const Table::ReadScope scope(t);
+        std::vector<std::string> scoped;
+        for (std::size_t row = 0; row < t.visibleCount(); ++row)
+            for (int f = 0; f < 4; ++f)
+                scoped.push_back(t.valueAt(row, f));
+        QVERIFY(scoped == plain);
+        // Another program gives the first card a longer memo, appended past the memo file's
+        // size when the scope began.
+        Table other;
+        other.open(path, "NOMADRESS");
+        other.first();
+        other.edit();
+        other.setValue("NOTES", std::string(3000, 'y'));
+        other.post();
+        other.close();
+        QCOMPARE(t.valueAt(0, 2), std::string(3000, 'y'));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTableRefresh)

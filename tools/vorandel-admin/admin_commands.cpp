@@ -7,6 +7,7 @@
 #include "table_check.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -126,7 +127,14 @@ int dumpCommand(const std::string& target, std::ostream& out, std::ostream& err)
     const auto& fields = table.fields();
     std::string line;
     std::size_t unreadable = 0;
+    // The file's size asked once per block of cards, not at every value.
+    constexpr std::size_t blockRows = 256;
+    std::optional<dbase::Table::ReadScope> scope;
     for (std::size_t row = 0; row < table.visibleCount(); ++row) {
+        if (row % blockRows == 0) {
+            scope.reset();
+            scope.emplace(table);
+        }
         line.clear();
         for (std::size_t f = 0; f < fields.size(); ++f) {
             if (f)
@@ -145,6 +153,7 @@ int dumpCommand(const std::string& target, std::ostream& out, std::ostream& err)
         line += '\n';
         out << line;
     }
+    scope.reset();
     table.close();
     if (unreadable > 0)
         err << "vorandel-admin : " << count(unreadable, "valeur illisible", "valeurs illisibles")
