@@ -210,7 +210,7 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
 
     bench::settleTableFiles(dbf);
 
-    std::vector<double> firsts, switches, walks, blockWalks, counts;
+    std::vector<double> firsts, switches, walks, scopedWalks, blockWalks, counts;
     for (int r = 0; r < runs; ++r) {
         dbase::Table t;
         t.open(dbf, vorandel::cardIndexTag);
@@ -232,6 +232,18 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
             for (int c : cols)
                 bytes += t.valueAt(row, c).size();
         walks.push_back(msSince(t0));
+        // The same by value, in read scopes of 256 rows (as the dump reads).
+        t0 = Clock::now();
+        std::size_t scopedBytes = 0;
+        for (std::size_t row = 0; row < visible; row += 256) {
+            const dbase::Table::ReadScope scope(t);
+            for (std::size_t r = row; r < std::min<std::size_t>(row + 256, visible); ++r)
+                for (int c : cols)
+                    scopedBytes += t.valueAt(r, c).size();
+        }
+        scopedWalks.push_back(msSince(t0));
+        if (scopedBytes != bytes)
+            std::cerr << "warning: the scoped walk read other values\n";
         // The exports' way: blocks of rows, Windows-1252 bytes into one buffer.
         t0 = Clock::now();
         std::string cells;
@@ -262,6 +274,8 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
                     ">= 10x faster than (a)", within(0.1)});
     rows.push_back({n, "walk Patients, 5 grid columns (valueAt)", median(walks), "(b)", floorB,
                     "<= 2x (b)", within(2.0)});
+    rows.push_back({n, "walk Patients, 5 grid columns (valueAt in read scopes)",
+                    median(scopedWalks), "(b)", floorB, "<= 2x (b)", within(2.0)});
     rows.push_back({n, "walk Patients, 5 grid columns (blocks of cells)", median(blockWalks), "(b)",
                     floorB, "<= 1.5x (b)", within(1.5)});
     rows.push_back(
