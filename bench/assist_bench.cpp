@@ -5,9 +5,9 @@
 //   vorandel-assist-bench [--table vorandel.db] [--cards N] [--runs R]
 
 #include "app/cities_town_directory.h"
+#include "base/text_fold.h"
 #include "cards/duplicate_hint.h"
 #include "cardtable/card_table.h"
-#include "cardtable/text_fold.h"
 #include "dbase/codepage.h"
 #include "demo_cards.h"
 #include "platform/application.h"

@@ -1,6 +1,6 @@
 #include "app/backup_set.h"
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "output/whole_file_writer.h"
 
 #include <QDir>

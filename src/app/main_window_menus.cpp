@@ -4,8 +4,8 @@
 #include "app/app_windows.h"
 #include "app/main_window.h"
 #include "app/selection_filters.h"
+#include "base/error.h"
 #include "cardtable/card_columns.h"
-#include "dbase/error.h"
 #include "output/reports/card_reports.h"
 #include "output/reports/label_sheet.h"
 

@@ -1,6 +1,6 @@
 #include "app/table_backup.h"
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "output/whole_file_writer.h"
 
 #include <QFile>

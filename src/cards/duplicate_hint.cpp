@@ -1,9 +1,9 @@
 #include "cards/duplicate_hint.h"
 
+#include "base/text_fold.h"
 #include "cards/input_hints.h"
 #include "cardtable/card_table.h"
 #include "cardtable/error_sink.h"
-#include "cardtable/text_fold.h"
 
 #include <QLabel>
 #include <QLineEdit>

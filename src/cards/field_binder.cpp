@@ -1,8 +1,8 @@
 #include "cards/field_binder.h"
 
+#include "base/error.h"
 #include "cards/radio_group.h"
 #include "cardtable/card_table.h"
-#include "dbase/error.h"
 #include "platform/error_report.h"
 #include "platform/prompts.h"
 

@@ -1,6 +1,6 @@
 #include "cards/input_hints.h"
 
-#include "cardtable/text_fold.h"
+#include "base/text_fold.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 
 #include "cardtable/card_table.h"
 
-#include "cardtable/text_fold.h"
+#include "base/text_fold.h"
 #include "dbase/codepage.h"
 #include "dbase/table.h"
 

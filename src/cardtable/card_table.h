@@ -5,9 +5,9 @@
 // and tells its listeners when the current card, the visible list, a field value or the editing
 // state changes.
 
+#include "base/error.h" // what every operation throws
 #include "cardtable/card_schema.h"
 #include "cardtable/error_sink.h"
-#include "dbase/error.h" // what every operation throws
 
 #include <QObject>
 #include <QString>

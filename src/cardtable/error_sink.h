@@ -7,7 +7,7 @@
 // handler shows it in the same box. That handler must exist: platform::Application is it; a
 // program on a bare QCoreApplication would end at the first such error.
 
-#include "dbase/error.h"
+#include "base/error.h"
 
 #include <exception>
 #include <utility>

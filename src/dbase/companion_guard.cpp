@@ -1,6 +1,6 @@
 #include "companion_guard.h"
 
-#include "error.h"
+#include "base/error.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "dbf_header.h"
 
-#include "error.h"
+#include "base/error.h"
 #include "file_io.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "file_io.h"
 
-#include "error.h"
+#include "base/error.h"
 
 #include <cctype>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "filter_expression.h"
 
-#include "error.h"
+#include "base/error.h"
 #include "table.h"
 
 namespace vorandel::dbase {

@@ -23,8 +23,8 @@
 // the nodes of a fresh build, plus kOversizeSlack) has the table engine rebuild the index at a
 // writable open. A tree under endless renames holds about twice the nodes of a fresh build.
 
+#include "base/error.h"
 #include "collation.h"
-#include "error.h"
 #include "file_io.h"
 
 #include <chrono>

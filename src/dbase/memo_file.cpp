@@ -1,6 +1,6 @@
 #include "memo_file.h"
 
-#include "error.h"
+#include "base/error.h"
 
 #include <algorithm>
 #include <cstring>

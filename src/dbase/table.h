@@ -4,7 +4,7 @@
 // of one index tag and narrowed by one filter expression of the form FIELD ='value'.
 // Plain C++: text crosses this interface as UTF-8; the files hold the table's code page.
 
-#include "error.h"
+#include "base/error.h"
 
 #include <cstdint>
 #include <memory>

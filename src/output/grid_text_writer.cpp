@@ -1,8 +1,8 @@
 #include "output/grid_text_writer.h"
 
-#include "dbase/error.h"
+#include "base/error.h"
+#include "base/event_pump.h"
 #include "output/cp1252_text.h"
-#include "output/event_pump.h"
 #include "output/whole_file_writer.h"
 #include "platform/clipboard.h"
 

@@ -1,6 +1,6 @@
 #include "platform/application.h"
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "platform/error_report.h"
 #include "platform/prompts.h"
 

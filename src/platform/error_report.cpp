@@ -1,6 +1,6 @@
 #include "platform/error_report.h"
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "platform/prompts.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "platform/history_store.h"
 
-#include "dbase/error.h"
+#include "base/error.h"
 
 #include <QSettings>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include "reference/builtin_table_window.h"
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "output/cp1252_text.h"
 #include "output/whole_file_writer.h"
 #include "platform/seams.h"

@@ -6,7 +6,7 @@
 //   backup_crasher tidy FOLDER KILL_AT
 
 #include "app/table_backup.h"
-#include "dbase/error.h"
+#include "base/error.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -2,8 +2,9 @@
 #
 # Each part ("unit") is one library or program of the build: its files, and what it may include,
 # which is what its CMake link line brings (PUBLIC links carry over), narrowed where the design is
-# stricter than the link: no window sees the engine beyond its error type, and output's text
-# writers also wrap its code-page codec. A header is seen if it belongs to the unit itself, to a
+# stricter than the link: no window sees the engine, but output's text writers wrap its code-page
+# codec. The base layer (src/base) is beneath every part; its error type is plain C++, seen by the
+# parts without Qt too. A header is seen if it belongs to the unit itself, to a
 # unit it sees, or is named there by its path.
 #
 # An include is read in any spelling the compiler takes (`#  include`, `#include<x>`, leading
@@ -39,50 +40,51 @@ macro(unit name)
   set(unit_${name}_no_qt ${UNIT_NO_QT})
 endmacro()
 
-set(window_engine src/dbase/error.h)
+set(base base base_core)
 
 # The program's libraries, bottom up (src/*/CMakeLists.txt).
-unit(dbase FILES src/dbase/ NO_QT)
-unit(dbase_fuzz FILES src/dbase/fuzz/ SEES dbase NO_QT)
+unit(base_core FILES src/base/error.h NO_QT)
+unit(base FILES src/base/ SEES base_core)
+unit(dbase FILES src/dbase/ SEES base_core NO_QT)
+unit(dbase_fuzz FILES src/dbase/fuzz/ SEES dbase base_core NO_QT)
 unit(platform_core FILES src/platform/data_folder.* src/platform/installed_data.*)
-unit(platform FILES src/platform/ SEES platform_core ${window_engine})
-unit(cardtable FILES src/cardtable/ SEES dbase)
-unit(cards FILES src/cards/ SEES cardtable platform platform_core ${window_engine})
-unit(report FILES src/output/report/)
+unit(platform FILES src/platform/ SEES platform_core ${base})
+unit(cardtable FILES src/cardtable/ SEES dbase ${base})
+unit(cards FILES src/cards/ SEES cardtable platform platform_core ${base})
+unit(report FILES src/output/report/ SEES ${base})
 unit(output FILES src/output/
-     SEES report cardtable platform platform_core ${window_engine} src/dbase/codepage.h)
-unit(reference FILES src/reference/
-     SEES output report cardtable platform platform_core ${window_engine})
+     SEES report cardtable platform platform_core ${base} src/dbase/codepage.h)
+unit(reference FILES src/reference/ SEES output report cardtable platform platform_core ${base})
 unit(cities FILES src/reference/cities/
-     SEES reference output report cardtable platform platform_core ${window_engine})
-unit(app FILES src/app/
-     SEES cards cities reference output report cardtable platform platform_core ${window_engine})
-set(whole_app app cards cities reference output report cardtable platform platform_core)
+     SEES reference output report cardtable platform platform_core ${base})
+unit(app FILES src/app/ SEES cards cities reference output report cardtable platform platform_core
+                             ${base})
+set(whole_app app cards cities reference output report cardtable platform platform_core ${base})
 
 # The tools (tools/*/CMakeLists.txt): they work on the files, so they see the engine whole.
-unit(demo FILES tools/vorandel-admin/demo_* SEES dbase cardtable)
+unit(demo FILES tools/vorandel-admin/demo_* SEES dbase cardtable ${base})
 unit(check FILES tools/vorandel-admin/table_check.* tools/vorandel-admin/mdx_check.*
-                 tools/vorandel-admin/check_* SEES dbase NO_QT)
-unit(admin FILES tools/vorandel-admin/ SEES demo check platform_core dbase cardtable)
-unit(paradox_writer FILES tools/cities/paradox_writer.* SEES dbase NO_QT)
-unit(cities_db FILES tools/cities/ SEES paradox_writer dbase NO_QT)
+                 tools/vorandel-admin/check_* SEES dbase base_core NO_QT)
+unit(admin FILES tools/vorandel-admin/ SEES demo check platform_core dbase cardtable ${base})
+unit(paradox_writer FILES tools/cities/paradox_writer.* SEES dbase base_core NO_QT)
+unit(cities_db FILES tools/cities/ SEES paradox_writer dbase base_core NO_QT)
 
 # The test doubles that benchmarks borrow (tests/support/CMakeLists.txt).
-unit(test_support FILES tests/support/ SEES cardtable platform platform_core dbase)
+unit(test_support FILES tests/support/ SEES cardtable platform platform_core dbase ${base})
 
 # The benchmarks (bench/CMakeLists.txt): one unit per program, as each links its own set.
 unit(bench_floors FILES bench/floors.* bench/floor_bytes.h bench/block_file.* bench/dump_floor.*
                         bench/index_order.* NO_QT)
-unit(engine_bench FILES bench/bench.cpp SEES dbase cardtable demo bench_floors)
+unit(engine_bench FILES bench/bench.cpp SEES dbase cardtable demo bench_floors ${base})
 unit(output_bench FILES bench/output_bench.cpp
-     SEES output report cardtable platform platform_core dbase demo bench_floors)
+     SEES output report cardtable platform platform_core dbase demo bench_floors ${base})
 unit(report_bench FILES bench/report_bench.cpp
-     SEES output report cardtable platform platform_core dbase demo)
+     SEES output report cardtable platform platform_core dbase demo ${base})
 unit(app_bench FILES bench/app_bench.cpp SEES ${whole_app} dbase demo test_support bench_floors)
 unit(cities_bench FILES bench/cities_bench.cpp SEES ${whole_app} dbase demo test_support)
 unit(assist_bench FILES bench/assist_bench.cpp SEES ${whole_app} dbase demo)
-unit(dump_bench FILES bench/dump_bench.cpp SEES demo bench_floors dbase cardtable)
-unit(rename_bench FILES bench/rename_flat_out.cpp SEES dbase NO_QT)
+unit(dump_bench FILES bench/dump_bench.cpp SEES demo bench_floors dbase cardtable ${base})
+unit(rename_bench FILES bench/rename_flat_out.cpp SEES dbase base_core NO_QT)
 
 include("${ALLOWED}") # sets allowed_crossings: "source -> header" entries
 set(used_crossings "")

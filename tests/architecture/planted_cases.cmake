@@ -57,9 +57,14 @@ planted(report_bench_links_no_floors FILE bench/report_bench.cpp LINE "#include 
 planted(new_bench_is_judged FILE bench/planted_bench.cpp LINE "#include <cstdio>"
         FAILS_WITH "bench/planted_bench.cpp: belongs to no unit")
 
+# The base layer: beneath everything, but the engine sees only its error type.
+planted(engine_sees_only_the_error_of_the_base FILE src/dbase/planted.cpp
+        LINE "#include \"base/text_fold.h\"")
+planted(report_sees_the_base_layer FILE src/output/report/planted.cpp
+        LINE "#include \"base/event_pump.h\"" PASSES)
+planted(window_sees_no_engine FILE src/cards/planted.cpp LINE "#include \"dbase/codepage.h\"")
+
 # The kept crossings: one source's one header, and none left untaken.
-planted(kept_crossing_is_for_its_source_only FILE src/output/report/planted.cpp
-        LINE "#include \"output/event_pump.h\"")
 planted(kept_crossing_passes FILE src/output/report/planted.cpp
         LINE "#include \"cardtable/card_table.h\"" PASSES
         ALLOWED "src/output/report/planted.cpp -> src/cardtable/card_table.h")
@@ -70,7 +75,7 @@ planted(untaken_crossing_fails FILE src/output/report/planted.cpp LINE "#include
 # What the layers do see stays allowed, in any spelling.
 planted(output_sees_the_report_engine FILE src/output/reports/planted.cpp
         LINE "#  include \"output/report/report.h\"" PASSES)
-planted(window_sees_the_engine_error FILE src/cards/planted.cpp LINE "#include <dbase/error.h>"
+planted(window_sees_the_error_type FILE src/cards/planted.cpp LINE "#include <base/error.h>"
         PASSES)
 planted(demo_sees_the_card_schema FILE tools/vorandel-admin/demo_planted.cpp
         LINE "#include \"cardtable/card_schema.h\"" PASSES)

@@ -1,9 +1,9 @@
 // The look-up of cards by surname through the index, against a plain scan of the same table:
 // case and accents ignored, deleted cards left out, whatever the filter, in both code pages.
 
+#include "base/text_fold.h"
 #include "cardtable/card_field_defs.h"
 #include "cardtable/card_table.h"
-#include "cardtable/text_fold.h"
 #include "dbase/table.h"
 
 #include <QRandomGenerator>

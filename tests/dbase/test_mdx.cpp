@@ -1,7 +1,7 @@
 // Reading and rebuilding the production index: order, layout and rejection of bad files.
 
+#include "base/error.h"
 #include "dbase/collation.h"
-#include "dbase/error.h"
 #include "dbase/mdx_index.h"
 #include "test_mdx_support.h"
 

@@ -2,8 +2,8 @@
 // checks reject, or one that already holds the intended result: the table engine rebuilds in
 // the first case and loses nothing in the second.
 
+#include "base/error.h"
 #include "dbase/collation.h"
-#include "dbase/error.h"
 #include "dbase/mdx_index.h"
 #include "failing_device.h"
 #include "test_mdx_support.h"

@@ -1,8 +1,8 @@
 // Freed index pages: reused by the instance that freed them, after the reuse delay and only
 // while nobody else has written over them, so that renames keep the file within its bound.
 
+#include "base/error.h"
 #include "dbase/collation.h"
-#include "dbase/error.h"
 #include "dbase/mdx_index.h"
 #include "dbase/table.h"
 #include "test_mdx_support.h"

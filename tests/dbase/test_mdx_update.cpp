@@ -1,7 +1,7 @@
 // In-place changes of the production index checked against a sorted model.
 
+#include "base/error.h"
 #include "dbase/collation.h"
-#include "dbase/error.h"
 #include "dbase/mdx_index.h"
 #include "test_mdx_support.h"
 

@@ -2,7 +2,7 @@
 
 // A grid data set held in memory: the writers over a table that is not the card table.
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "output/cp1252_text.h"
 #include "output/grid_data_set.h"
 

@@ -2,9 +2,9 @@
 
 // A temporary data folder with its own card table and scripted seams, for the export tests.
 
+#include "base/error.h"
 #include "card_fixture.h"
 #include "cardtable/card_table.h"
-#include "dbase/error.h"
 #include "platform/folder_chooser.h"
 #include "platform/history_store.h"
 #include "platform/scripted_prompts.h"

@@ -2,8 +2,8 @@
 // to Windows-1252 (binary fields as their bytes), in both code pages, with memos short and
 // long, a pending edit, and blocks that start and end anywhere.
 
+#include "base/error.h"
 #include "dbase/codepage.h"
-#include "dbase/error.h"
 #include "dbase/table.h"
 #include "output/cp1252_text.h"
 

@@ -1,7 +1,7 @@
 // The grid text writer over a data set of its own (the cities window's case): checks in their
 // order, the text byte for byte, failures while collecting and writing.
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "output/cp1252_text.h"
 #include "output/grid_text_writer.h"
 #include "platform/clipboard.h"

@@ -1,6 +1,6 @@
 // The HTML export: the page line by line, escaping, file name, errors and the current card.
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "output/card_table_grid_data.h"
 #include "output/list_exports.h"
 #include "output/tbl_to_html.h"

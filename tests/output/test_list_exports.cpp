@@ -1,7 +1,7 @@
 // The main window's grid exports over a real card table: the files' bytes, the boxes, the
 // clipboard and where the current card ends.
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "output/list_exports.h"
 
 #include "output_fixture.h"

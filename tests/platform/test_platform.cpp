@@ -1,4 +1,4 @@
-#include "dbase/error.h"
+#include "base/error.h"
 #include "platform/application.h"
 #include "platform/data_folder.h"
 #include "platform/history_store.h"

@@ -3,7 +3,7 @@
 // What the reference window tests share: the six windows by name, and a report runner that
 // plays the report engine's part (it asks for rows until there are none) and records each pass.
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "reference/reference_windows.h"
 
 #include <QList>

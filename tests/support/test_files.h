@@ -2,7 +2,7 @@
 
 // Small helpers the tests share: a command's error text, whole files read and written.
 
-#include "dbase/error.h"
+#include "base/error.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "admin_commands.h"
 
+#include "base/error.h"
 #include "cardtable/card_field_defs.h"
-#include "dbase/error.h"
 #include "dbase/table.h"
 #include "demo_cards.h"
 #include "table_check.h"

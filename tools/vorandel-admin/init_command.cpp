@@ -1,8 +1,8 @@
 #include "init_command.h"
 
+#include "base/error.h"
 #include "cardtable/card_field_defs.h"
 #include "cardtable/card_schema.h"
-#include "dbase/error.h"
 #include "dbase/file_io.h"
 #include "dbase/os_file.h"
 #include "dbase/table.h"

@@ -2,7 +2,7 @@
 // command line. Exit codes: 0 done, 1 failed (or the checked table is inconsistent), 2 wrong call.
 
 #include "admin_commands.h"
-#include "dbase/error.h"
+#include "base/error.h"
 #include "init_command.h"
 #include "platform/data_folder.h"
 #include "platform/installed_data.h"

@@ -1,8 +1,8 @@
 // The index pass of the check: walks one tag of the production index from its root and compares
 // every leaf entry with the table.
 
+#include "base/error.h"
 #include "check_internal.h"
-#include "dbase/error.h"
 #include "dbase/file_io.h"
 
 #include <algorithm>

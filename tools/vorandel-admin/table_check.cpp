@@ -1,8 +1,8 @@
 #include "table_check.h"
 
+#include "base/error.h"
 #include "check_internal.h"
 #include "dbase/dbf_header.h"
-#include "dbase/error.h"
 #include "dbase/file_io.h"
 #include "dbase/memo_file.h"
 

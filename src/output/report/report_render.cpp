@@ -1,7 +1,7 @@
 #include "output/report/report_render.h"
 
-#include "dbase/error.h"
-#include "output/event_pump.h"
+#include "base/error.h"
+#include "base/event_pump.h"
 #include "output/report/pictures.h"
 #include "output/report/text_box.h"
 
@@ -249,7 +249,7 @@ int render(const Report& report, RowSource& rows, QPagedPaintDevice& device) {
     const double margin = marginMm * dpi / 25.4;
     const QPointF origin(margin - paint.left(), margin - paint.top());
 
-    output::EventPump pump(32);
+    EventPump pump(32);
     int count = 1;
     pages.beginPage(painter, origin, true, rows);
     qint64 room = pages.capacity(true);
@@ -286,7 +286,7 @@ PagedReport::PagedReport(const Report& report, RowSourceFactory rows, const QPai
     if (rows_ >= 0) {
         seekable_ = std::move(source);
     } else {
-        output::EventPump pump(32);
+        EventPump pump(32);
         rows_ = 0;
         while (source->next()) {
             ++rows_;

@@ -1,6 +1,6 @@
 #include "reference/cities/cities_index.h"
 
-#include "cardtable/text_fold.h"
+#include "base/text_fold.h"
 
 #include <algorithm>
 

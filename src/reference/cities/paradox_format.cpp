@@ -1,6 +1,6 @@
 #include "reference/cities/paradox_format.h"
 
-#include "dbase/error.h"
+#include "base/error.h"
 
 #include <algorithm>
 #include <string_view>

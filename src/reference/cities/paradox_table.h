@@ -8,7 +8,7 @@
 // Nothing here writes: the cities table is data of the installation, so the file is opened
 // read-only, which also lets an installed, write-protected copy serve.
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "reference/cities/paradox_format.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // The band engine on small designs of its own, rendered to PDF and read back.
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "output/report/design_helpers.h"
 #include "output/report/report_render.h"
 #include "pdf_text.h"

@@ -2,7 +2,7 @@
 // on screen, its commands through the keyboard and the accessibility bus, and an error of the
 // layout or of a page's painting, which closes the preview and ends the command.
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "platform/preview_page_view.h"
 #include "platform/print_preview.h"
 #include "platform/printer.h"

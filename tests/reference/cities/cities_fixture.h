@@ -2,7 +2,7 @@
 
 // Small Paradox tables written with pxlib for the tests, and the delivered table's TSV source.
 
-#include "dbase/error.h"
+#include "base/error.h"
 #include "test_files.h"
 
 #include <QByteArray>

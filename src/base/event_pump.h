@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-namespace vorandel::output {
+namespace vorandel {
 
 class EventPump {
 public:
@@ -28,4 +28,4 @@ private:
     int rows_ = 0;
 };
 
-} // namespace vorandel::output
+} // namespace vorandel

@@ -1,4 +1,4 @@
-#include "cardtable/text_fold.h"
+#include "base/text_fold.h"
 
 namespace vorandel {
 
