@@ -1,0 +1,126 @@
+// kill -9 at random moments of backup, restore and purge: afterwards the data folder opens as
+// the program opens it, with every card of the old state or of the new one, `check` passes, and
+// the backup folders hold only whole, verified backups.
+
+#include "backup_fixture.h"
+#include "cardtable/card_schema.h"
+#include "table_files.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace dbase = vorandel::dbase;
+namespace demo = vorandel::demo;
+using namespace vorandel::testing;
+
+namespace {
+
+constexpr std::uint64_t kCards = 1500;
+constexpr int kKills = 10;
+
+std::uint32_t physicalRecords(const QString& dataDir) {
+    return dbfLayout(readAll(tableIn(dataDir))).records;
+}
+
+} // namespace
+
+class BackupCrashTest : public QObject {
+    Q_OBJECT
+private slots:
+    void killedAtAnyMomentLeavesOneWholeState_data();
+    void killedAtAnyMomentLeavesOneWholeState();
+};
+
+void BackupCrashTest::killedAtAnyMomentLeavesOneWholeState_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("backup") << "backup";
+    QTest::newRow("restore") << "restore";
+    QTest::newRow("purge") << "purge";
+}
+
+void BackupCrashTest::killedAtAnyMomentLeavesOneWholeState() {
+    QFETCH(QString, command);
+    QTemporaryDir tmp;
+    const QString master = makeDemoFolder(tmp.filePath("master"), kCards);
+    const QString other = makeDemoFolder(tmp.filePath("other"), kCards / 2);
+    const QString bk = tmp.filePath("bk");
+    QCOMPARE(admin({"backup", other, bk}).exitCode, 0);
+    const QString backupB = QDir(bk).filePath(backupNames(bk)[0]);
+    const QString data = tmp.filePath("data");
+    const QString dest = tmp.filePath("dest");
+    const QByteArray dumpA = dumpOf(master);
+    const QByteArray dumpB = command == "restore" ? dumpOf(other) : dumpA;
+    const std::uint32_t recordsA = physicalRecords(master);
+
+    auto reset = [&] {
+        QDir(data).removeRecursively();
+        QDir(dest).removeRecursively();
+        return copyFolder(master, data) && admin({"backup", data, dest}).exitCode == 0;
+    };
+    QStringList args{command};
+    if (command == "backup")
+        args << "--keep"
+             << "2" << data << dest;
+    else if (command == "restore")
+        args << backupB << data;
+    else
+        args << data;
+
+    // How long the command runs uncut, to spread the kills over it.
+    QVERIFY(reset());
+    QElapsedTimer clock;
+    clock.start();
+    const RunResult whole = admin(args);
+    QVERIFY2(whole.exitCode == 0, qPrintable(whole.describe()));
+    const int span = int(clock.elapsed() * 11 / 10) + 1;
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    int oldSeen = 0;
+    int newSeen = 0;
+    for (int round = 0; round < kKills; ++round) {
+        QVERIFY(reset());
+        const QStringList earlier = backupNames(dest);
+        QProcess p;
+        p.start(adminProgram(), args);
+        QVERIFY(p.waitForStarted(10000));
+        QTest::qSleep(int(random.bounded(quint32(span))));
+        p.kill();
+        QVERIFY(p.waitForFinished(10000));
+        const QString where =
+            QStringLiteral("%1, seed %2, round %3: ").arg(command).arg(seed).arg(round);
+
+        // As the program opens it: for writing.
+        try {
+            dbase::Table t;
+            t.open(tableIn(data).toStdString(), vorandel::cardIndexTag);
+        } catch (const std::exception& e) {
+            QFAIL(qPrintable(where + "the table does not open: " + QString::fromUtf8(e.what())));
+        }
+        const RunResult check = admin({"check", data});
+        QVERIFY2(check.exitCode == 0, qPrintable(where + check.describe()));
+        const QByteArray cards = dumpOf(data);
+        QVERIFY2(cards == dumpA || cards == dumpB, qPrintable(where + "cards of neither state"));
+        // A backup leaves the table as it was: its new state is a new backup folder.
+        const bool isNew = command == "purge"     ? physicalRecords(data) != recordsA
+                           : command == "restore" ? cards == dumpB
+                                                  : backupNames(dest).size() > earlier.size();
+        (isNew ? newSeen : oldSeen) += 1;
+
+        const QString kept = QDir(data).filePath("Sauvegardes");
+        for (const QString& folder : {dest, kept}) {
+            const QString bad = unsoundBackup(folder);
+            QVERIFY2(bad.isEmpty(), qPrintable(where + bad));
+        }
+        for (const QString& name : earlier)
+            QVERIFY2(backupNames(dest).contains(name), qPrintable(where + name + " was removed"));
+    }
+    qInfo("%s: %d kills (seed %u), old state %d, new state %d, no card lost", qPrintable(command),
+          kKills, seed, oldSeen, newSeen);
+}
+
+QTEST_GUILESS_MAIN(BackupCrashTest)
+#include "test_backup_crash.moc"
