@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -61,16 +62,38 @@ std::string describeProblems(const CheckResult& r) {
 
 struct Copied {
     std::vector<ManifestFile> files;
+    CheckResult check;
 };
 
-// One copy of the three files under the hold; nullopt when the source changed meanwhile.
-std::optional<Copied> copyOnce(const std::vector<TableFile>& files, const fs::path& partial,
-                               const BackupOptions& options, const dbase::TableHold& hold) {
+// One copy of the three files under the hold; nullopt when the source changed meanwhile. The
+// source is checked meanwhile on a second thread: the copy, compared byte for byte with it
+// under the same hold, is then checked too.
+std::optional<Copied> copyOnce(const std::string& dbfPath, const std::vector<TableFile>& files,
+                               const fs::path& partial, const BackupOptions& options,
+                               const dbase::TableHold& hold) {
+    Copied c;
+    std::exception_ptr checkFailed;
+    std::thread checker;
+    if (!options.sourceCheck)
+        checker = std::thread([&] {
+            try {
+                c.check = checkTable(dbfPath);
+            } catch (...) {
+                checkFailed = std::current_exception();
+            }
+        });
+    struct Join {
+        std::thread& t;
+        ~Join() {
+            if (t.joinable())
+                t.join();
+        }
+    } join{checker};
+
     std::uint64_t total = 0;
     for (const TableFile& f : files)
         total += fileSize(f.source);
     std::uint64_t done = 0;
-    Copied c;
     for (const TableFile& f : files) {
         const std::string to = (partial / f.backupName).string();
         ManifestFile m;
@@ -80,11 +103,17 @@ std::optional<Copied> copyOnce(const std::vector<TableFile>& files, const fs::pa
         c.files.push_back(m);
     }
     // Compared with the source still held: what was copied is what the table holds.
+    bool same = true;
     for (const TableFile& f : files)
-        if (!sameContent(f.source, (partial / f.backupName).string()))
-            return std::nullopt;
-    if (!hold.stillQuiet())
+        same = same && sameContent(f.source, (partial / f.backupName).string());
+    if (checker.joinable())
+        checker.join();
+    if (checkFailed)
+        std::rethrow_exception(checkFailed);
+    if (!same || !hold.stillQuiet())
         return std::nullopt;
+    if (options.sourceCheck)
+        c.check = *options.sourceCheck;
     return c;
 }
 
@@ -130,13 +159,16 @@ BackupInfo backupTable(const std::string& dbfPath, const std::string& destDir,
             std::optional<dbase::TableHold> own;
             if (!held)
                 own.emplace(dbfPath, dbase::TableHold::Kind::Read);
-            copied = copyOnce(files, partial, options, held ? *held : *own);
+            copied = copyOnce(dbfPath, files, partial, options, held ? *held : *own);
         }
         if (!copied)
             throw Error("La table « " + dbfPath +
                         " » a changé pendant la copie à chaque essai : réessayez");
 
-        const CheckResult r = checkTable((partial / "Vorandel.dbf").string());
+        const CheckResult& r = copied->check;
+        info.check = r;
+        if (!r.consistent() && options.requireConsistent && !options.inconsistent.empty())
+            throw Error(options.inconsistent);
         if (!r.consistent() && options.requireConsistent)
             throw Error("La table « " + dbfPath +
                         " » est endommagée, elle n'est pas sauvegardée (les sauvegardes "

@@ -6,6 +6,7 @@
 // folder renamed into place, so a Vorandel-* folder with a manifest is a whole, checked backup.
 
 #include "backup_files.h"
+#include "table_check.h"
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,7 @@ struct BackupInfo {
     std::string folder; // full path
     std::string name;   // Vorandel-YYYYMMDD-HHMMSS[-N]
     Manifest manifest;
+    CheckResult check; // of the table backed up
 };
 
 struct BackupOptions {
@@ -29,6 +31,9 @@ struct BackupOptions {
     // Folder name prefix; a damaged table kept before a restore gets a name rotation ignores.
     std::string prefix = "Vorandel";
     bool requireConsistent = true; // a table whose check fails is not backed up
+    std::string inconsistent;      // the error then, when not the backup's own
+    // The check of the source, made by the caller under the hold it passes: not made again.
+    const CheckResult* sourceCheck = nullptr;
 };
 
 // Backs dbfPath up into a new folder of destDir. With `held`, the caller already holds the

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -239,12 +240,18 @@ std::string compareLiveCards(const std::string& fromDbf, const std::string& toDb
     if (a.header.size() != b.header.size() || a.recordLength != b.recordLength ||
         a.header.compare(32, std::string::npos, b.header, 32, std::string::npos) != 0)
         return "les en-têtes diffèrent";
+    // The stretches of a record outside its memo pointers.
+    std::vector<std::pair<std::size_t, std::size_t>> plain;
+    std::size_t from = 0;
+    for (const auto& [offset, len] : a.memoFields) {
+        plain.emplace_back(from, std::size_t(offset) - from);
+        from = std::size_t(offset + len);
+    }
+    plain.emplace_back(from, a.recordLength - from);
     std::string ca, cb;
-    std::uint32_t rb = 1;
-    std::vector<bool> isMemoByte(a.recordLength, false);
-    for (const auto& [offset, len] : a.memoFields)
-        for (int k = 0; k < len; ++k)
-            isMemoByte[std::size_t(offset + k)] = true;
+    std::uint32_t rb = 1;     // next record of b
+    std::uint32_t bFirst = 0; // first record held in cb
+    std::uint32_t bCount = 0;
     for (std::uint32_t first = 1; first <= a.records; first += kRecordsPerRead) {
         const std::uint32_t n = std::min(kRecordsPerRead, a.records - first + 1);
         a.readRecords(first, n, ca);
@@ -254,10 +261,14 @@ std::string compareLiveCards(const std::string& fromDbf, const std::string& toDb
                 continue;
             if (rb > b.records)
                 return "la fiche " + std::to_string(first + i) + " manque";
-            b.readRecords(rb, 1, cb);
-            const char* rbp = cb.data();
-            for (std::size_t k = 0; k < a.recordLength; ++k)
-                if (!isMemoByte[k] && ra[k] != rbp[k])
+            if (rb >= bFirst + bCount) {
+                bFirst = rb;
+                bCount = std::min(kRecordsPerRead, b.records - rb + 1);
+                b.readRecords(bFirst, bCount, cb);
+            }
+            const char* rbp = cb.data() + std::size_t(rb - bFirst) * b.recordLength;
+            for (const auto& [at, len] : plain)
+                if (std::memcmp(ra + at, rbp + at, len) != 0)
                     return "la fiche " + std::to_string(first + i) + " diffère";
             for (const auto& [offset, len] : a.memoFields) {
                 const auto pa = pointerOf(ra + offset, len);
@@ -274,25 +285,44 @@ std::string compareLiveCards(const std::string& fromDbf, const std::string& toDb
     return {};
 }
 
+namespace {
+
+std::uint32_t deletedCards(const std::string& dbfPath) {
+    const Source src(dbfPath);
+    std::uint32_t deleted = 0;
+    std::string chunk;
+    for (std::uint32_t first = 1; first <= src.records; first += kRecordsPerRead) {
+        const std::uint32_t n = std::min(kRecordsPerRead, src.records - first + 1);
+        src.readRecords(first, n, chunk);
+        for (std::uint32_t i = 0; i < n; ++i)
+            deleted += chunk[std::size_t(i) * src.recordLength] == '*';
+    }
+    return deleted;
+}
+
+} // namespace
+
 PurgeResult purgeTable(const std::string& dbfPath, const std::string& keepDir,
                        const BackupOptions& options) {
     PurgeResult result;
     dbase::finishReplacement(dbfPath);
     dbase::TableHold hold(dbfPath, dbase::TableHold::Kind::Exclusive);
-    const CheckResult before = checkTable(dbfPath);
-    if (!before.consistent())
-        throw Error("La table « " + dbfPath +
-                    " » est incohérente : elle n'est pas purgée (lancez check, puis repair)");
-    result.kept = before.records - before.deleted;
-    result.removed = before.deleted;
     const std::vector<TableFile> files = tableFiles(dbfPath);
     for (const TableFile& f : files)
         result.bytesBefore += fileSize(f.source);
     result.bytesAfter = result.bytesBefore;
-    if (before.deleted == 0)
+    if (deletedCards(dbfPath) == 0)
         return result;
 
-    result.keptAs = backupTable(dbfPath, keepDir, options, &hold).folder;
+    // The old set backed up and checked at once (the same check the backup makes); a table
+    // that fails it is neither purged nor backed up.
+    BackupOptions keep = options;
+    keep.inconsistent = "La table « " + dbfPath +
+                        " » est incohérente : elle n'est pas purgée (lancez check, puis repair)";
+    const BackupInfo kept = backupTable(dbfPath, keepDir, keep, &hold);
+    result.keptAs = kept.folder;
+    result.kept = kept.check.records - kept.check.deleted;
+    result.removed = kept.check.deleted;
 
     const std::string staging = dbase::prepareStaging(dbfPath);
     const std::string dbfName = fs::path(dbfPath).filename().string();
@@ -316,11 +346,29 @@ PurgeResult purgeTable(const std::string& dbfPath, const std::string& keepDir,
     if (!built.empty() && built != newMdx)
         dbase::renameFile(built, newMdx);
 
-    const CheckResult after = checkTable(newDbf);
+    // The new set checked on a second thread while its cards are compared with the old ones.
+    CheckResult after;
+    std::exception_ptr checkFailed;
+    std::thread checker([&] {
+        try {
+            after = checkTable(newDbf);
+        } catch (...) {
+            checkFailed = std::current_exception();
+        }
+    });
+    std::string diff;
+    try {
+        diff = compareLiveCards(dbfPath, newDbf);
+    } catch (...) {
+        checker.join();
+        throw;
+    }
+    checker.join();
+    if (checkFailed)
+        std::rethrow_exception(checkFailed);
     if (!after.consistent() || after.deleted != 0 || after.records != result.kept)
         throw Error("La table purgée n'a pas passé la vérification : la table n'est pas "
                     "modifiée");
-    const std::string diff = compareLiveCards(dbfPath, newDbf);
     if (!diff.empty())
         throw Error("La table purgée ne correspond pas à l'ancienne (" + diff +
                     ") : la table n'est pas modifiée");

@@ -47,7 +47,9 @@ RestoreResult restoreBackup(const std::string& backupDir, const std::string& dbf
         // The files replaced are kept first, damaged or not: a restore is what one does
         // with a damaged table, and its copy may still hold cards the backup lacks.
         BackupOptions keep = options;
-        keep.requireConsistent = checkTable(dbfPath).consistent();
+        const CheckResult current = checkTable(dbfPath);
+        keep.sourceCheck = &current;
+        keep.requireConsistent = current.consistent();
         result.keptDamaged = !keep.requireConsistent;
         if (result.keptDamaged)
             keep.prefix = "Table-endommagee";
