@@ -2,6 +2,7 @@
 
 #include "dbase/error.h"
 #include "dbase/file_io.h"
+#include "dbase/os_file.h"
 
 #include <openssl/evp.h>
 
@@ -154,21 +155,43 @@ std::string sha256Of(const std::string& path) {
     return hash.hex();
 }
 
-bool sameContent(const std::string& a, const std::string& b) {
-    dbase::File fa(a, dbase::File::Mode::Read);
-    dbase::File fb(b, dbase::File::Mode::Read);
+void copyFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    // The kernel copies (copy_file_range or sendfile): no pass through our memory.
+    if (fs::copy_file(from, to, fs::copy_options::none, ec) && !ec)
+        return;
+    // It says "input/output error" for a full disk: the plain copy says why it failed.
+    dbase::removeFile(to);
+    std::uint64_t done = 0;
+    copyHashed(from, to, done, 0, {});
+}
+
+void syncFile(const std::string& path) {
+    dbase::File f(path, dbase::File::Mode::ReadWrite);
+    f.sync();
+}
+
+std::string sameContentHashed(const std::string& source, const std::string& copy,
+                              std::uint64_t& done, std::uint64_t total, const Progress& progress) {
+    dbase::File fa(source, dbase::File::Mode::Read);
+    dbase::File fb(copy, dbase::File::Mode::Read);
     if (fa.size() != fb.size())
-        return false;
+        return {};
+    Sha256 hash;
     const auto ba = std::make_unique<char[]>(kBlock);
     const auto bb = std::make_unique<char[]>(kBlock);
     for (std::uint64_t at = 0;;) {
         const std::size_t na = fa.readSome(at, ba.get(), kBlock);
         const std::size_t nb = fb.readSome(at, bb.get(), kBlock);
         if (na != nb || std::memcmp(ba.get(), bb.get(), na) != 0)
-            return false;
+            return {};
         if (na == 0)
-            return true;
+            return hash.hex();
+        hash.add(bb.get(), nb);
         at += na;
+        done += na;
+        if (progress)
+            progress(done, total);
     }
 }
 

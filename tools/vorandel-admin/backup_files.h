@@ -37,8 +37,12 @@ bool readManifest(const std::string& folder, Manifest& m);
 std::string copyHashed(const std::string& from, const std::string& to, std::uint64_t& done,
                        std::uint64_t total, const Progress& progress);
 std::string sha256Of(const std::string& path);
-// Byte for byte the same content.
-bool sameContent(const std::string& a, const std::string& b);
+// Copies from to a new file `to` in the kernel (no hash, not synced yet).
+void copyFile(const std::string& from, const std::string& to);
+void syncFile(const std::string& path);
+// The SHA-256 of `copy` when its bytes are those of `source`, else empty. `done` as above.
+std::string sameContentHashed(const std::string& source, const std::string& copy,
+                              std::uint64_t& done, std::uint64_t total, const Progress& progress);
 
 std::uint64_t fileSize(const std::string& path); // 0 when missing
 void writeSynced(const std::string& path, const std::string& bytes);

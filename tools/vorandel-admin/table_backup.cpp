@@ -92,20 +92,46 @@ std::optional<Copied> copyOnce(const std::string& dbfPath, const std::vector<Tab
 
     std::uint64_t total = 0;
     for (const TableFile& f : files)
-        total += fileSize(f.source);
+        total += 2 * fileSize(f.source);
     std::uint64_t done = 0;
+    for (const TableFile& f : files) {
+        copyFile(f.source, (partial / f.backupName).string());
+        done += fileSize(f.source);
+        if (options.progress)
+            options.progress(done, total);
+    }
+    // The copies reach the disk while they are compared.
+    std::exception_ptr syncFailed;
+    std::thread syncer([&] {
+        try {
+            for (const TableFile& f : files)
+                syncFile((partial / f.backupName).string());
+        } catch (...) {
+            syncFailed = std::current_exception();
+        }
+    });
+    struct JoinSync {
+        std::thread& t;
+        ~JoinSync() {
+            if (t.joinable())
+                t.join();
+        }
+    } joinSync{syncer};
+    // Compared with the source still held: what was copied is what the table holds. The
+    // manifest's sums are those of the copies as read back.
+    bool same = true;
     for (const TableFile& f : files) {
         const std::string to = (partial / f.backupName).string();
         ManifestFile m;
         m.name = f.backupName;
-        m.sha256 = copyHashed(f.source, to, done, total, options.progress);
+        m.sha256 = sameContentHashed(f.source, to, done, total, options.progress);
         m.size = fileSize(to);
+        same = same && !m.sha256.empty();
         c.files.push_back(m);
     }
-    // Compared with the source still held: what was copied is what the table holds.
-    bool same = true;
-    for (const TableFile& f : files)
-        same = same && sameContent(f.source, (partial / f.backupName).string());
+    syncer.join();
+    if (syncFailed)
+        std::rethrow_exception(syncFailed);
     if (checker.joinable())
         checker.join();
     if (checkFailed)
