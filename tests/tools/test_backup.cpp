@@ -65,6 +65,7 @@ class BackupTest : public QObject {
     Q_OBJECT
 private slots:
     void backupIsWholeAndNamed();
+    void backupOfATableInUseIsConsistent_data();
     void backupOfATableInUseIsConsistent();
     void damagedTableIsNotBackedUp_data();
     void damagedTableIsNotBackedUp();
@@ -113,24 +114,45 @@ void BackupTest::backupIsWholeAndNamed() {
     QCOMPARE(admin({"check", folder}).exitCode, 0);
 }
 
+void BackupTest::backupOfATableInUseIsConsistent_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("another instance of the engine posts") << "engine";
+    QTest::newRow("the dBase component appends") << "tdbf";
+}
+
 void BackupTest::backupOfATableInUseIsConsistent() {
+    QFETCH(QString, writer);
+    const QString tdbfPeer = QStringLiteral(VORANDEL_TDBF_PEER);
+    if (writer == "tdbf" && tdbfPeer.isEmpty())
+        QSKIP("the TDbf peer was not built (fp-compiler, fp-units-db)");
     QTemporaryDir tmp;
     const QString data = makeDemoFolder(tmp.filePath("data"), kCards);
     const QString dest = tmp.filePath("dest");
-    // The program has the table open, and another process posts into it all along.
+    // The program has the table open, and another process writes into it all along.
     dbase::Table program;
     program.open(tableIn(data).toStdString(), vorandel::cardIndexTag);
     QProcess poster;
-    poster.start(QStringLiteral(VORANDEL_CRASH_POSTER), {tableIn(data), "1000000"});
+    if (writer == "engine")
+        poster.start(QStringLiteral(VORANDEL_CRASH_POSTER), {tableIn(data), "1000000"});
+    else
+        poster.start(tdbfPeer, {"appendmany", tableIn(data), "Sauvegarde", "300"});
     QVERIFY(poster.waitForStarted(10000));
-    QVERIFY(poster.waitForReadyRead(20000));
+    QTest::qSleep(100);
     for (int i = 0; i < 4; ++i) {
         const RunResult r = admin({"backup", "--keep", "10", data, dest});
         QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
         QTest::qSleep(50);
     }
-    poster.kill();
-    poster.waitForFinished(10000);
+    if (writer == "engine") {
+        poster.kill();
+        QVERIFY(poster.waitForFinished(10000));
+    } else {
+        QVERIFY(poster.waitForFinished(60000));
+        QVERIFY2(poster.exitCode() == 0, poster.readAllStandardError().constData());
+        QCOMPARE(physicalRecords(data), std::uint32_t(kCards + 300));
+    }
+    program.close();
+    QCOMPARE(admin({"check", data}).exitCode, 0);
     const QStringList names = backupNames(dest);
     QCOMPARE(names.size(), 4);
     std::uint64_t lastCards = 0;
@@ -143,7 +165,7 @@ void BackupTest::backupOfATableInUseIsConsistent() {
         QVERIFY2(cards >= lastCards, "a later backup holds fewer cards");
         lastCards = cards;
     }
-    QVERIFY2(lastCards > kCards, "the poster posted nothing while the backups ran");
+    QVERIFY2(lastCards > kCards, "nothing was written while the backups ran");
     QVERIFY(unsoundBackup(dest).isEmpty());
 }
 
