@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -60,35 +63,52 @@ std::string describeProblems(const CheckResult& r) {
     return text;
 }
 
+// Work on a second thread; join() hands its failure on, the destructor only waits.
+class Background {
+public:
+    explicit Background(std::function<void()> work)
+        : thread_([this, work = std::move(work)] {
+              try {
+                  work();
+              } catch (...) {
+                  failed_ = std::current_exception();
+              }
+          }) {}
+    ~Background() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+    void join() {
+        if (thread_.joinable())
+            thread_.join();
+        if (failed_)
+            std::rethrow_exception(std::exchange(failed_, nullptr));
+    }
+
+private:
+    std::exception_ptr failed_;
+    std::thread thread_;
+};
+
 struct Copied {
     std::vector<ManifestFile> files;
     CheckResult check;
+    std::unique_ptr<Background> sync; // the copies on their way to the disk
 };
 
 // One copy of the three files under the hold; nullopt when the source changed meanwhile. The
 // source is checked meanwhile on a second thread: the copy, compared byte for byte with it
-// under the same hold, is then checked too.
+// under the same hold, is then checked too. The copies are synced on a third thread, joined
+// by the caller once the hold is let go (a slow medium must not keep the program waiting).
 std::optional<Copied> copyOnce(const std::string& dbfPath, const std::vector<TableFile>& files,
                                const fs::path& partial, const BackupOptions& options,
                                const dbase::TableHold& hold) {
     Copied c;
-    std::exception_ptr checkFailed;
-    std::thread checker;
+    std::optional<Background> checker;
     if (!options.sourceCheck)
-        checker = std::thread([&] {
-            try {
-                c.check = checkTable(dbfPath);
-            } catch (...) {
-                checkFailed = std::current_exception();
-            }
-        });
-    struct Join {
-        std::thread& t;
-        ~Join() {
-            if (t.joinable())
-                t.join();
-        }
-    } join{checker};
+        checker.emplace([&] { c.check = checkTable(dbfPath); });
 
     std::uint64_t total = 0;
     for (const TableFile& f : files)
@@ -100,23 +120,10 @@ std::optional<Copied> copyOnce(const std::string& dbfPath, const std::vector<Tab
         if (options.progress)
             options.progress(done, total);
     }
-    // The copies reach the disk while they are compared.
-    std::exception_ptr syncFailed;
-    std::thread syncer([&] {
-        try {
-            for (const TableFile& f : files)
-                syncFile((partial / f.backupName).string());
-        } catch (...) {
-            syncFailed = std::current_exception();
-        }
+    c.sync = std::make_unique<Background>([&files, &partial] {
+        for (const TableFile& f : files)
+            syncFile((partial / f.backupName).string());
     });
-    struct JoinSync {
-        std::thread& t;
-        ~JoinSync() {
-            if (t.joinable())
-                t.join();
-        }
-    } joinSync{syncer};
     // Compared with the source still held: what was copied is what the table holds. The
     // manifest's sums are those of the copies as read back.
     bool same = true;
@@ -129,13 +136,8 @@ std::optional<Copied> copyOnce(const std::string& dbfPath, const std::vector<Tab
         same = same && !m.sha256.empty();
         c.files.push_back(m);
     }
-    syncer.join();
-    if (syncFailed)
-        std::rethrow_exception(syncFailed);
-    if (checker.joinable())
-        checker.join();
-    if (checkFailed)
-        std::rethrow_exception(checkFailed);
+    if (checker)
+        checker->join();
     if (!same || !hold.stillQuiet())
         return std::nullopt;
     if (options.sourceCheck)
@@ -187,6 +189,8 @@ BackupInfo backupTable(const std::string& dbfPath, const std::string& destDir,
                 own.emplace(dbfPath, dbase::TableHold::Kind::Read);
             copied = copyOnce(dbfPath, files, partial, options, held ? *held : *own);
         }
+        if (copied)
+            copied->sync->join();
         if (!copied)
             throw Error("La table « " + dbfPath +
                         " » a changé pendant la copie à chaque essai : réessayez");
