@@ -489,7 +489,8 @@ void Table::open(const std::string& dbfPath, const std::string& indexTag, Access
         finishReplacement(dbfPath);
     else if (replacementPending(dbfPath))
         throw Error("Le remplacement des fichiers de la table « " + dbfPath +
-                    " » a été interrompu : ouvrez-la en écriture pour le terminer");
+                    " » a été interrompu : ouvrez-la en écriture (dans le programme, ou par "
+                    "vorandel-admin repair) pour le terminer");
     try {
         d->load(dbfPath, indexTag, access);
     } catch (...) {

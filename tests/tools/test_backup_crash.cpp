@@ -4,6 +4,7 @@
 
 #include "backup_fixture.h"
 #include "cardtable/card_schema.h"
+#include "dbase/table_replace.h"
 #include "table_files.h"
 
 #include <QElapsedTimer>
@@ -32,6 +33,8 @@ class BackupCrashTest : public QObject {
 private slots:
     void killedAtAnyMomentLeavesOneWholeState_data();
     void killedAtAnyMomentLeavesOneWholeState();
+    void cutReplacementIsFinishedOrDropped_data();
+    void cutReplacementIsFinishedOrDropped();
 };
 
 void BackupCrashTest::killedAtAnyMomentLeavesOneWholeState_data() {
@@ -120,6 +123,57 @@ void BackupCrashTest::killedAtAnyMomentLeavesOneWholeState() {
     }
     qInfo("%s: %d kills (seed %u), old state %d, new state %d, no card lost", qPrintable(command),
           kKills, seed, oldSeen, newSeen);
+}
+
+void BackupCrashTest::cutReplacementIsFinishedOrDropped_data() {
+    QTest::addColumn<bool>("committed"); // the journal is in the staging folder
+    QTest::addColumn<int>("moved");      // files already renamed into place
+    QTest::newRow("staged, not committed") << false << 0;
+    QTest::newRow("committed, nothing moved") << true << 0;
+    QTest::newRow("committed, memo file moved") << true << 1;
+    QTest::newRow("committed, memo file and index moved") << true << 2;
+    QTest::newRow("committed, all moved, journal left") << true << 3;
+}
+
+// Every moment a kill can leave a replacement in, built by hand: the next opening for writing
+// finishes a committed one, and a reading open refuses to read the mixed set meanwhile.
+void BackupCrashTest::cutReplacementIsFinishedOrDropped() {
+    QFETCH(bool, committed);
+    QFETCH(int, moved);
+    QTemporaryDir tmp;
+    const QString data = makeDemoFolder(tmp.filePath("data"), 300);
+    const QString other = makeDemoFolder(tmp.filePath("other"), 120);
+    const QByteArray oldCards = dumpOf(data);
+    const QByteArray newCards = dumpOf(other);
+    const QString staging =
+        QString::fromStdString(dbase::prepareStaging(tableIn(data).toStdString()));
+    const QStringList order{"vorandel.dbt", "vorandel.mdx", "vorandel.dbf"};
+    for (const QString& name : order)
+        QVERIFY(QFile::copy(QDir(other).filePath(name), QDir(staging).filePath(name)));
+    if (committed)
+        QVERIFY(writeAll(QDir(staging).filePath("journal"),
+                         "deplacer\tvorandel.dbt\ndeplacer\tvorandel.mdx\n"
+                         "deplacer\tvorandel.dbf\nfin\n"));
+    for (int i = 0; i < moved; ++i) {
+        QFile::remove(QDir(data).filePath(order[i]));
+        QVERIFY(QFile::rename(QDir(staging).filePath(order[i]), QDir(data).filePath(order[i])));
+    }
+
+    if (committed) {
+        dbase::Table reader;
+        QVERIFY_THROWS_EXCEPTION(vorandel::Error,
+                                 reader.open(tableIn(data).toStdString(), vorandel::cardIndexTag,
+                                             dbase::Access::ReadOnly));
+    }
+    {
+        dbase::Table t;
+        t.open(tableIn(data).toStdString(), vorandel::cardIndexTag);
+    }
+    QCOMPARE(dumpOf(data), committed ? newCards : oldCards);
+    const RunResult check = admin({"check", data});
+    QVERIFY2(check.exitCode == 0, qPrintable(check.describe()));
+    QCOMPARE(QFileInfo::exists(staging), !committed); // an unfinished staging stays until
+                                                      // the next replacement clears it
 }
 
 QTEST_GUILESS_MAIN(BackupCrashTest)

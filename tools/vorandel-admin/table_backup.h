@@ -52,7 +52,7 @@ std::vector<std::string> rotateBackups(const std::string& destDir, std::size_t k
 // Sizes and SHA-256 against the manifest, then the full check; throws with the reason.
 Manifest verifyBackup(const std::string& folder);
 
-// The backup name of each of the table's files, in the order of the specified backup.
+// The backup name of each of the table's files, as the program's own backup names them.
 struct TableFile {
     std::string source;     // path of the file in the data folder
     std::string backupName; // Vorandel.dbf, Vorandel.dbt, Vorandel.mdx
