@@ -5,6 +5,7 @@
 #include "file_io.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace vorandel::dbase {
@@ -28,6 +29,7 @@ struct TableHold::Impl {
     bool writeLock = false;
     bool header = false;
     bool memoBlock = false;
+    bool onlyName = false; // the table file has no other link (a snapshot's hard link)
 
     void release() {
         if (memoBlock)
@@ -77,6 +79,8 @@ TableHold::TableHold(const std::string& dbfPath, Kind kind) : d(std::make_unique
     }
     d->dbf.lockPeerRecord(0);
     d->header = true;
+    std::error_code ec;
+    d->onlyName = std::filesystem::hard_link_count(dbfPath, ec) == 1 && !ec;
 }
 
 TableHold::~TableHold() {
@@ -86,7 +90,8 @@ TableHold::~TableHold() {
 }
 
 void TableHold::retire() {
-    if (d->kind == Kind::Exclusive)
+    // Never a file that another name still shows (a snapshot made with hard links).
+    if (d->kind == Kind::Exclusive && d->onlyName)
         d->dbf.truncate(0);
 }
 

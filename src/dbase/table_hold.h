@@ -30,7 +30,8 @@ public:
 
     // Exclusive, once the table file was renamed over: the old file, out of the folder, is
     // emptied. An instance of the program that opened it meanwhile waits for the lock held
-    // here; it then finds no table to write its cards into, instead of a file nobody sees.
+    // here; it then finds no table to write its cards into, instead of a file nobody sees. A
+    // table file with another hard link is left as it is.
     void retire();
 
 private:

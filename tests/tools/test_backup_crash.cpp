@@ -4,6 +4,7 @@
 
 #include "backup_fixture.h"
 #include "cardtable/card_schema.h"
+#include "dbase/table_hold.h"
 #include "dbase/table_replace.h"
 #include "table_files.h"
 
@@ -12,6 +13,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
+#include <thread>
+
+#include <unistd.h>
 
 namespace dbase = vorandel::dbase;
 namespace demo = vorandel::demo;
@@ -35,6 +41,8 @@ private slots:
     void killedAtAnyMomentLeavesOneWholeState();
     void cutReplacementIsFinishedOrDropped_data();
     void cutReplacementIsFinishedOrDropped();
+    void openingDuringAReplacementFindsNoStaleTable_data();
+    void openingDuringAReplacementFindsNoStaleTable();
 };
 
 void BackupCrashTest::killedAtAnyMomentLeavesOneWholeState_data() {
@@ -174,6 +182,60 @@ void BackupCrashTest::cutReplacementIsFinishedOrDropped() {
     QVERIFY2(check.exitCode == 0, qPrintable(check.describe()));
     QCOMPARE(QFileInfo::exists(staging), !committed); // an unfinished staging stays until
                                                       // the next replacement clears it
+}
+
+void BackupCrashTest::openingDuringAReplacementFindsNoStaleTable_data() {
+    QTest::addColumn<bool>("linked"); // the table file has a hard link elsewhere (a snapshot)
+    QTest::newRow("the only name of the file, a late opener waiting") << false;
+    QTest::newRow("a snapshot's hard link: left whole") << true;
+}
+
+// The program started while a purge or a restore holds the table: it opened the old file and
+// waits for the lock. Once the set is replaced it must not go on writing into that old file,
+// which the folder no longer shows (its cards would be lost).
+void BackupCrashTest::openingDuringAReplacementFindsNoStaleTable() {
+    QFETCH(bool, linked);
+    QTemporaryDir tmp;
+    const QString data = makeDemoFolder(tmp.filePath("data"), 200);
+    const QString other = makeDemoFolder(tmp.filePath("other"), 80);
+    const QString snapshot = tmp.filePath("instantane.dbf");
+    if (linked)
+        QVERIFY(::link(QFile::encodeName(tableIn(data)).constData(),
+                       QFile::encodeName(snapshot).constData()) == 0);
+    const QByteArray oldDbf = readAll(tableIn(data));
+    const std::string dbf = tableIn(data).toStdString();
+    std::optional<dbase::TableHold> hold(std::in_place, dbf, dbase::TableHold::Kind::Exclusive);
+
+    std::string lateError;
+    std::optional<std::thread> late;
+    if (!linked)
+        late.emplace([&] {
+            try {
+                dbase::Table t;
+                t.open(dbf, vorandel::cardIndexTag);
+                demo::appendDemoCards(t, 7000, 1);
+            } catch (const std::exception& e) {
+                lateError = e.what();
+            }
+        });
+    QTest::qSleep(300); // the late opener is now waiting for the write lock
+    const QString staging = QString::fromStdString(dbase::prepareStaging(dbf));
+    const std::vector<std::string> names{"vorandel.dbf", "vorandel.dbt", "vorandel.mdx"};
+    for (const std::string& name : names)
+        QVERIFY(QFile::copy(QDir(other).filePath(QString::fromStdString(name)),
+                            QDir(staging).filePath(QString::fromStdString(name))));
+    dbase::replaceTableFiles(dbf, names);
+    hold->retire();
+    hold.reset();
+    if (late)
+        late->join();
+
+    if (linked)
+        QCOMPARE(readAll(snapshot), oldDbf); // not ours to empty
+    else
+        QVERIFY2(!lateError.empty(), "the late opener wrote into a file the folder no longer has");
+    QCOMPARE(dumpOf(data), dumpOf(other));
+    QCOMPARE(admin({"check", data}).exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(BackupCrashTest)
