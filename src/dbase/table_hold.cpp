@@ -95,8 +95,4 @@ void TableHold::retire() {
         d->dbf.truncate(0);
 }
 
-bool TableHold::stillQuiet() const {
-    return d->dbf.peersIdle();
-}
-
 } // namespace vorandel::dbase

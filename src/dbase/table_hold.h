@@ -24,10 +24,6 @@ public:
     TableHold(const TableHold&) = delete;
     TableHold& operator=(const TableHold&) = delete;
 
-    // No record of the dBase component's was locked since the hold began: an edit there may
-    // rewrite its record in place without the locks held here (a copy made meanwhile is torn).
-    bool stillQuiet() const;
-
     // Exclusive, once the table file was renamed over: the old file, out of the folder, is
     // emptied. An instance of the program that opened it meanwhile waits for the lock held
     // here; it then finds no table to write its cards into, instead of a file nobody sees. A

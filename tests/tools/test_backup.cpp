@@ -152,6 +152,11 @@ void BackupTest::backupOfATableInUseIsConsistent() {
         QCOMPARE(physicalRecords(data), std::uint32_t(kCards + 300));
     }
     program.close();
+    {
+        // A kill mid-post leaves what the next writable open repairs, as the program opens.
+        dbase::Table t;
+        t.open(tableIn(data).toStdString(), vorandel::cardIndexTag);
+    }
     QCOMPARE(admin({"check", data}).exitCode, 0);
     const QStringList names = backupNames(dest);
     QCOMPARE(names.size(), 4);

@@ -23,9 +23,9 @@ namespace vorandel::admin {
 
 namespace {
 
-// A copy compared unequal to its source: an edit of the dBase component slipped between the
-// copy and the comparison. Tried again a few times.
-constexpr int kCopyTries = 3;
+// A copy compared unequal to its source: the dBase component wrote during the copy (it may
+// write a record before it waits for the header byte held here). Tried again a few times.
+constexpr int kCopyTries = 5;
 
 std::string stamp(const char* format) {
     const std::tm tm = dbase::os::localNow();
@@ -98,13 +98,12 @@ struct Copied {
     std::unique_ptr<Background> sync; // the copies on their way to the disk
 };
 
-// One copy of the three files under the hold; nullopt when the source changed meanwhile. The
-// source is checked meanwhile on a second thread: the copy, compared byte for byte with it
+// One copy of the three files, under the caller's hold; nullopt when the source changed meanwhile.
+// The source is checked meanwhile on a second thread: the copy, compared byte for byte with it
 // under the same hold, is then checked too. The copies are synced on a third thread, joined
 // by the caller once the hold is let go (a slow medium must not keep the program waiting).
 std::optional<Copied> copyOnce(const std::string& dbfPath, const std::vector<TableFile>& files,
-                               const fs::path& partial, const BackupOptions& options,
-                               const dbase::TableHold& hold) {
+                               const fs::path& partial, const BackupOptions& options) {
     Copied c;
     std::optional<Background> checker;
     if (!options.sourceCheck)
@@ -138,7 +137,7 @@ std::optional<Copied> copyOnce(const std::string& dbfPath, const std::vector<Tab
     }
     if (checker)
         checker->join();
-    if (!same || !hold.stillQuiet())
+    if (!same)
         return std::nullopt;
     if (options.sourceCheck)
         c.check = *options.sourceCheck;
@@ -187,7 +186,7 @@ BackupInfo backupTable(const std::string& dbfPath, const std::string& destDir,
             std::optional<dbase::TableHold> own;
             if (!held)
                 own.emplace(dbfPath, dbase::TableHold::Kind::Read);
-            copied = copyOnce(dbfPath, files, partial, options, held ? *held : *own);
+            copied = copyOnce(dbfPath, files, partial, options);
         }
         if (copied)
             copied->sync->join();
@@ -202,7 +201,7 @@ BackupInfo backupTable(const std::string& dbfPath, const std::string& destDir,
         if (!r.consistent() && options.requireConsistent)
             throw Error("La table « " + dbfPath +
                         " » est endommagée, elle n'est pas sauvegardée (les sauvegardes "
-                        "précédentes sont conservées) : " +
+                        "précédentes sont conservées ; lancez check, puis repair) : " +
                         describeProblems(r));
         info.manifest.date = stamp("%Y-%m-%d %H:%M:%S");
         info.manifest.version = options.version;
