@@ -213,7 +213,7 @@ BackupInfo backupTable(const std::string& dbfPath, const std::string& destDir,
         fs::rename(partial, info.folder, ec);
         if (ec)
             throw Error("Impossible de renommer le dossier « " + partial.string() +
-                        " » : " + ec.message());
+                        " » : " + dbase::os::errorText(ec.value()));
         syncFolder(destDir);
     } catch (...) {
         removeQuietly(partial);
