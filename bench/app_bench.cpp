@@ -96,6 +96,7 @@ void clickTab(QTabWidget* tabs, int tab) {
 
 struct Figures {
     std::vector<double> startup, toPatients, toPatientsFloor, toOther, toOtherFloor, scrollEnd;
+    std::vector<double> searchMiss; // keyboard search through the whole list, finding nothing
     std::vector<double> clickPatients, clickOther; // the click handled, nothing painted yet
     std::vector<double> cellsPatients, cellsOther; // the grid's cells alone repainted
 };
@@ -183,14 +184,21 @@ void benchSize(int cards, int runs, const QString& dir) {
         window.grid(0)->scrollToBottom();
         window.grid(0)->viewport()->repaint();
         f.scrollEnd.push_back(t.nsecsElapsed() / 1e6);
+        window.grid(0)->setFocus();
+        t.restart();
+        window.grid(0)->keyboardSearch(QStringLiteral("ZZZZZZ"));
+        f.searchMiss.push_back(t.nsecsElapsed() / 1e6);
     }
-    auto row = [](const char* what, const std::vector<double>& v, const std::vector<double>* fl) {
+    // The switch's targets, by table size.
+    const double target = cards >= 1000000 ? 3.0 : 2.0;
+    auto row = [target](const char* what, const std::vector<double>& v,
+                        const std::vector<double>* fl) {
         std::printf("  %-48s %9.2f ms", what, median(v));
         if (fl) {
             const double floor = median(*fl);
             const double ratio = median(v) / floor;
-            std::printf("  floor %6.2f ms  %5.2fx  <= 1.5x  %s", floor, ratio,
-                        ratio <= 1.5 ? "met" : "MISSED");
+            std::printf("  floor %6.2f ms  %5.2fx  <= %.0fx  %s", floor, ratio, target,
+                        ratio <= target ? "met" : "MISSED");
         }
         std::printf("\n");
     };
@@ -203,6 +211,7 @@ void benchSize(int cards, int runs, const QString& dir) {
     row("  the cells alone repainted (Patients)", f.cellsPatients, nullptr);
     row("  the cells alone repainted (another tab)", f.cellsOther, nullptr);
     row("scroll the Patients grid to its end", f.scrollEnd, nullptr);
+    row("keyboard search finding nothing (whole list)", f.searchMiss, nullptr);
 }
 
 } // namespace

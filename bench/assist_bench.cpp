@@ -10,6 +10,7 @@
 #include "cardtable/text_fold.h"
 #include "dbase/codepage.h"
 #include "demo_cards.h"
+#include "platform/application.h"
 #include "reference/cities/cities_index.h"
 #include "reference/cities/paradox_table.h"
 
@@ -213,7 +214,9 @@ void duplicateChecks(const QString& dbf, int cards, int runs, bool varied) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The program's own handler: an error a listener raises ends its phase, not the benchmark.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vorandel::platform::Application app(argc, argv);
     int cards = 100000;
     int runs = 7;
     QString tablePath = QCoreApplication::applicationDirPath() + "/../src/app/vorandel.db";

@@ -157,22 +157,26 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
     // mapping are built during the scan. Every timed phase starts from the same page-cache
     // state of the table files: evicted, then read once.
     bench::settleTableFiles(dbf);
-    const double floorA = medianOf(runs, [&] {
+    const bench::FasterFloor floorAWays = bench::fasterFloor(runs, [&](bench::FieldCompare c) {
         const auto t0 = Clock::now();
         bench::MappedTable m(dbf);
-        volatile std::size_t k = bench::floorCategoryScan(m).size();
+        volatile std::size_t k = bench::floorCategoryScan(m, c).size();
         (void)k;
         return msSince(t0);
     });
     bench::settleTableFiles(dbf);
     std::string gridText;
-    const double floorB = medianOf(runs, [&] {
+    const bench::FasterFloor floorBWays = bench::fasterFloor(runs, [&](bench::FieldCompare c) {
         const auto t0 = Clock::now();
         bench::MappedTable m(dbf);
-        volatile std::size_t k = bench::floorGridText(m, gridText);
+        volatile std::size_t k = bench::floorGridText(m, gridText, c);
         (void)k;
         return msSince(t0);
     });
+    const double floorA = floorAWays.ms, floorB = floorBWays.ms;
+    std::printf("%llu cards, floor (a): %s\n%llu cards, floor (b): %s\n",
+                static_cast<unsigned long long>(n), floorAWays.choice().c_str(),
+                static_cast<unsigned long long>(n), floorBWays.choice().c_str());
     auto within = [](double factor) {
         return [factor](double ms, double floor) { return ms <= factor * floor; };
     };

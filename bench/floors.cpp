@@ -1,10 +1,13 @@
 #include "floors.h"
 
+#include "block_file.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -19,21 +22,6 @@ std::uint32_t le32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
 }
 
-// Length without trailing blanks (or NULs), eight bytes at a time: wide fields are mostly blanks.
-std::size_t trimmedLength(const unsigned char* v, std::size_t n) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    while (n >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, v + n - 8, 8);
-        if (w != kBlanks)
-            break;
-        n -= 8;
-    }
-    while (n > 0 && (v[n - 1] == ' ' || v[n - 1] == '\0'))
-        --n;
-    return n;
-}
-
 std::string paddedCategory(const MappedTable::Field& f, std::string_view category) {
     std::string pattern(category);
     pattern.resize(f.length, ' ');
@@ -45,6 +33,20 @@ bool isMemo(char type) {
 }
 
 } // namespace
+
+double medianMs(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string FasterFloor::choice() const {
+    char b[128];
+    std::snprintf(b, sizeof b, "memcmp %.1f ms, 8-byte words %.1f ms: %s", memcmpMs, wordsMs,
+                  compareName(compare));
+    return b;
+}
 
 void settlePageCache(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY);
@@ -143,32 +145,37 @@ std::string_view MappedTable::memo(const unsigned char* pointer, std::size_t len
     return {reinterpret_cast<const char*>(dbt_.base + at + 8), n - 8};
 }
 
-std::vector<std::uint32_t> floorCategoryScan(const MappedTable& m, std::string_view category) {
+namespace {
+
+template <FieldCompare C>
+std::vector<std::uint32_t> categoryScan(const MappedTable& m, std::string_view category) {
     const auto& f = m.field("TYPEADRESS");
     const std::string pattern = paddedCategory(f, category);
     const auto* p = reinterpret_cast<const unsigned char*>(pattern.data());
     std::vector<std::uint32_t> hits;
     for (std::uint32_t i = 0; i < m.records(); ++i) {
         const unsigned char* r = m.record(i);
-        if (r[0] != '*' && equalBytes(r + f.offset, p, f.length))
+        if (r[0] != '*' && equalField<C>(r + f.offset, p, f.length))
             hits.push_back(i + 1);
     }
     return hits;
 }
 
-std::size_t floorGridText(const MappedTable& m, std::string& out, std::string_view category) {
+// The grid text of the category, handed to flush after each row.
+template <FieldCompare C, typename Flush>
+std::size_t gridText(const MappedTable& m, std::string& out, std::string_view category,
+                     Flush&& flush) {
     const auto& cat = m.field("TYPEADRESS");
     const std::string pattern = paddedCategory(cat, category);
     const auto* p = reinterpret_cast<const unsigned char*>(pattern.data());
     const MappedTable::Field* cols[] = {&m.field("NOMADRESS"), &m.field("PRENADRESS"),
                                         &m.field("RUEADRESS"), &m.field("CODEADRESS"),
                                         &m.field("VILLADRESS")};
-    out.clear();
     out.append("Nom\tPr\xE9nom\tAdresse\tCode\tVille\r\n");
     std::size_t rows = 0;
     for (std::uint32_t i = 0; i < m.records(); ++i) {
         const unsigned char* r = m.record(i);
-        if (r[0] == '*' || !equalBytes(r + cat.offset, p, cat.length))
+        if (r[0] == '*' || !equalField<C>(r + cat.offset, p, cat.length))
             continue;
         for (std::size_t c = 0; c < std::size(cols); ++c) {
             const unsigned char* v = r + cols[c]->offset;
@@ -177,9 +184,37 @@ std::size_t floorGridText(const MappedTable& m, std::string& out, std::string_vi
             out.append(reinterpret_cast<const char*>(v), trimmedLength(v, cols[c]->length));
         }
         out.append("\r\n", 2);
+        flush();
         ++rows;
     }
     return rows;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> floorCategoryScan(const MappedTable& m, FieldCompare compare,
+                                             std::string_view category) {
+    return compare == FieldCompare::Memcmp ? categoryScan<FieldCompare::Memcmp>(m, category)
+                                           : categoryScan<FieldCompare::Words>(m, category);
+}
+
+std::size_t floorGridText(const MappedTable& m, std::string& out, FieldCompare compare,
+                          std::string_view category) {
+    out.clear();
+    const auto none = [] {};
+    return compare == FieldCompare::Memcmp ? gridText<FieldCompare::Memcmp>(m, out, category, none)
+                                           : gridText<FieldCompare::Words>(m, out, category, none);
+}
+
+std::size_t floorGridTextFile(const MappedTable& m, const std::string& file, FieldCompare compare,
+                              std::string_view category) {
+    BlockFile txt(file);
+    const auto flush = [&] { txt.flushIfFull(); };
+    if (compare == FieldCompare::Memcmp)
+        gridText<FieldCompare::Memcmp>(m, txt.buffer(), category, flush);
+    else
+        gridText<FieldCompare::Words>(m, txt.buffer(), category, flush);
+    return txt.commit();
 }
 
 namespace {
@@ -207,60 +242,9 @@ void appendEscaped(std::string& out, const char* v, std::size_t n) {
     out.append(v + start, n - start);
 }
 
-class BlockFile {
-public:
-    explicit BlockFile(const std::string& path) : path_(path), temp_(path + ".floor-part") {
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd_ < 0)
-            throw std::runtime_error("cannot write " + temp_);
-        buffer_.reserve(kBlock + (1 << 16));
-    }
-    ~BlockFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            ::unlink(temp_.c_str());
-        }
-    }
-    std::string& buffer() { return buffer_; }
-    void flushIfFull() {
-        if (buffer_.size() >= kBlock)
-            flush();
-    }
-    std::size_t commit() {
-        flush();
-        ::fdatasync(fd_);
-        ::close(fd_);
-        fd_ = -1;
-        if (std::rename(temp_.c_str(), path_.c_str()) != 0)
-            throw std::runtime_error("cannot rename " + temp_);
-        return written_;
-    }
-
-private:
-    void flush() {
-        const char* p = buffer_.data();
-        std::size_t n = buffer_.size();
-        while (n > 0) {
-            const ssize_t k = ::write(fd_, p, n);
-            if (k <= 0)
-                throw std::runtime_error("cannot write " + temp_);
-            p += k;
-            n -= std::size_t(k);
-        }
-        written_ += buffer_.size();
-        buffer_.clear();
-    }
-    static constexpr std::size_t kBlock = std::size_t(1) << 20;
-    std::string path_, temp_;
-    int fd_ = -1;
-    std::string buffer_;
-    std::size_t written_ = 0;
-};
-
-} // namespace
-
-std::size_t floorHtmlPage(const MappedTable& m, const std::string& file, const HtmlPageLook& look,
-                          std::string_view category) {
+template <FieldCompare C>
+std::size_t htmlPage(const MappedTable& m, const std::string& file, const HtmlPageLook& look,
+                     std::string_view category) {
     const auto& cat = m.field("TYPEADRESS");
     const std::string pattern = paddedCategory(cat, category);
     const auto* p = reinterpret_cast<const unsigned char*>(pattern.data());
@@ -274,7 +258,7 @@ std::size_t floorHtmlPage(const MappedTable& m, const std::string& file, const H
     const auto& fields = m.fields();
     for (std::uint32_t i = 0; i < m.records(); ++i) {
         const unsigned char* r = m.record(i);
-        if (r[0] == '*' || !equalBytes(r + cat.offset, p, cat.length))
+        if (r[0] == '*' || !equalField<C>(r + cat.offset, p, cat.length))
             continue;
         out.append("<tr>\r\n");
         for (const auto& f : fields) {
@@ -301,6 +285,14 @@ std::size_t floorHtmlPage(const MappedTable& m, const std::string& file, const H
     }
     out.append("</table>\r\n</HTML>\r\n");
     return page.commit();
+}
+
+} // namespace
+
+std::size_t floorHtmlPage(const MappedTable& m, const std::string& file, FieldCompare compare,
+                          const HtmlPageLook& look, std::string_view category) {
+    return compare == FieldCompare::Memcmp ? htmlPage<FieldCompare::Memcmp>(m, file, look, category)
+                                           : htmlPage<FieldCompare::Words>(m, file, look, category);
 }
 
 } // namespace vorandel::bench

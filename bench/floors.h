@@ -7,14 +7,21 @@
 //   (a)  the category field of every record compared with one category, matches collected;
 //   (b)  the five grid columns of the live cards of one category as TAB / CR LF text (the
 //        grid text's header line first), raw Windows-1252 bytes, trailing blanks trimmed;
+//   txt  the same text written to a file as the .txt export writes its own (blocks to a
+//        temporary file, then sync, then rename);
 //   html the HTML page of those cards, every field, with the bytes of the export and its
-//        escaping done by one table look-up per byte, written to a file as the export writes
-//        its own (blocks, then sync, then rename).
+//        escaping done by one table look-up per byte, written to a file the same way.
+//
+// Each floor that compares the category takes the way to compare (floor_bytes.h): the
+// benchmarks time both and divide by the faster.
 //
 // Before a timed phase a benchmark puts the table files into one page-cache state with
 // settleTableFiles(): evicted, then read once. A copy just made, or a file just written, scans
 // several times slower than the same file in that state.
 
+#include "floor_bytes.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,6 +54,7 @@ public:
     const std::vector<Field>& fields() const { return fields_; }
     const Field& field(std::string_view name) const; // throws when the table lacks it
     std::uint32_t records() const { return records_; }
+    unsigned char languageDriver() const { return base_[29]; }
     const unsigned char* record(std::uint32_t i) const { // 0-based
         return base_ + header_ + std::size_t(i) * recordLength_;
     }
@@ -68,16 +76,18 @@ private:
     std::vector<Field> fields_;
 };
 
-// The first n bytes of a and b equal, eight at a time.
-inline bool equalBytes(const unsigned char* a, const unsigned char* b, std::size_t n);
-
 // Floor (a): the record numbers (1-based) of the live records of the category.
-std::vector<std::uint32_t> floorCategoryScan(const MappedTable& m,
+std::vector<std::uint32_t> floorCategoryScan(const MappedTable& m, FieldCompare compare,
                                              std::string_view category = "Patients");
 
 // Floor (b): the grid text of the category into out (cleared first); its row count.
-std::size_t floorGridText(const MappedTable& m, std::string& out,
+std::size_t floorGridText(const MappedTable& m, std::string& out, FieldCompare compare,
                           std::string_view category = "Patients");
+
+// The .txt floor: the same text to file, through a temporary file beside it, synced, then
+// renamed. Returns the bytes written.
+std::size_t floorGridTextFile(const MappedTable& m, const std::string& file, FieldCompare compare,
+                              std::string_view category = "Patients");
 
 // The HTML floor: the page of the category (title, colours, size attribute and face as the
 // export writes them) to file, through a temporary file beside it, synced, then renamed.
@@ -89,23 +99,33 @@ struct HtmlPageLook {
     std::string size = "2";
     std::string face = "System";
 };
-std::size_t floorHtmlPage(const MappedTable& m, const std::string& file,
+std::size_t floorHtmlPage(const MappedTable& m, const std::string& file, FieldCompare compare,
                           const HtmlPageLook& look = {}, std::string_view category = "Patients");
 
-// ---- inline
+// A floor timed both ways of comparing, run for run in turn; its figure is the faster median.
+struct FasterFloor {
+    double ms = 0;
+    FieldCompare compare = FieldCompare::Memcmp;
+    double memcmpMs = 0, wordsMs = 0;
+    // "memcmp 6.1 ms, 8-byte words 9.8 ms: memcmp"
+    std::string choice() const;
+};
 
-inline bool equalBytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
-    for (; n >= 8; n -= 8, a += 8, b += 8) {
-        std::uint64_t x, y;
-        __builtin_memcpy(&x, a, 8);
-        __builtin_memcpy(&y, b, 8);
-        if (x != y)
-            return false;
+double medianMs(std::vector<double> v);
+
+// once(compare) makes one timed run and returns its milliseconds.
+template <typename Once> FasterFloor fasterFloor(int runs, Once&& once) {
+    std::vector<double> m, w;
+    for (int i = 0; i < runs; ++i) {
+        m.push_back(once(FieldCompare::Memcmp));
+        w.push_back(once(FieldCompare::Words));
     }
-    for (; n > 0; --n)
-        if (*a++ != *b++)
-            return false;
-    return true;
+    FasterFloor f;
+    f.memcmpMs = medianMs(m);
+    f.wordsMs = medianMs(w);
+    f.compare = f.memcmpMs <= f.wordsMs ? FieldCompare::Memcmp : FieldCompare::Words;
+    f.ms = std::min(f.memcmpMs, f.wordsMs);
+    return f;
 }
 
 } // namespace vorandel::bench

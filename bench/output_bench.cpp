@@ -12,6 +12,7 @@
 #include "output/card_table_grid_data.h"
 #include "output/grid_text_writer.h"
 #include "output/tbl_to_html.h"
+#include "platform/application.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,6 +67,12 @@ double timed(int runs, const std::string& dbf, const std::function<void()>& f) {
     return median(v);
 }
 
+double timedOnce(const std::function<void()>& f) {
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
 long long fileSize(const QString& path) {
     return QFileInfo(path).size();
 }
@@ -89,15 +96,31 @@ void benchSize(std::uint64_t cards, int runs, const QString& dir) {
 
     std::string gridText;
     std::size_t floorRows = 0;
-    const double floorB = timed(runs, dbfPath, [&] {
-        bench::MappedTable m(dbfPath);
-        floorRows = bench::floorGridText(m, gridText);
+    bench::settleTableFiles(dbfPath);
+    const bench::FasterFloor floorB = bench::fasterFloor(runs, [&](bench::FieldCompare c) {
+        return timedOnce([&] {
+            bench::MappedTable m(dbfPath);
+            floorRows = bench::floorGridText(m, gridText, c);
+        });
     });
+    const std::string floorTxtFile = (folder + QStringLiteral("/floor-Patients.txt")).toStdString();
+    std::size_t floorTxtBytes = 0;
+    bench::settleTableFiles(dbfPath);
+    const bench::FasterFloor floorTxt = bench::fasterFloor(runs, [&](bench::FieldCompare c) {
+        return timedOnce([&] {
+            bench::MappedTable m(dbfPath);
+            floorTxtBytes = bench::floorGridTextFile(m, floorTxtFile, c);
+        });
+    });
+    QFile::remove(QString::fromStdString(floorTxtFile));
     const QString floorPage = folder + QStringLiteral("/floor-Patients.htm");
     std::size_t floorPageBytes = 0;
-    const double floorHtml = timed(runs, dbfPath, [&] {
-        bench::MappedTable m(dbfPath);
-        floorPageBytes = bench::floorHtmlPage(m, floorPage.toStdString());
+    bench::settleTableFiles(dbfPath);
+    const bench::FasterFloor floorHtml = bench::fasterFloor(runs, [&](bench::FieldCompare c) {
+        return timedOnce([&] {
+            bench::MappedTable m(dbfPath);
+            floorPageBytes = bench::floorHtmlPage(m, floorPage.toStdString(), c);
+        });
     });
     QFile::remove(floorPage);
 
@@ -137,16 +160,23 @@ void benchSize(std::uint64_t cards, int runs, const QString& dir) {
 
     std::printf("%llu cards, Patients list of %d (floor scan: %zu); median of %d runs\n",
                 static_cast<unsigned long long>(cards), rows, floorRows, runs);
-    line("floor (b): grid text into memory", floorB, 0, nullptr, 0);
-    line(".txt save (SaveGridToFile)", txtMs, floorB, "<= 1.5x (b)", 1.5);
-    line("  engine share: 5 cells a row, blocks of cells", walkGrid, floorB, nullptr, 0);
-    line("floor html: the page to a file (synced)", floorHtml, 0, nullptr, 0);
-    line("HTML page (WriteHtml, 25 fields)", htmlMs, floorHtml, "<= 3x html", 3.0);
-    line("  engine share: 25 cells a row, blocks of cells", walkAll, floorHtml, nullptr, 0);
+    std::printf("  floor (b): %s\n  floor txt: %s\n  floor html: %s\n", floorB.choice().c_str(),
+                floorTxt.choice().c_str(), floorHtml.choice().c_str());
+    line("floor (b): grid text into memory", floorB.ms, 0, nullptr, 0);
+    line("floor txt: the grid text to a file (synced)", floorTxt.ms, 0, nullptr, 0);
+    line(".txt save (SaveGridToFile)", txtMs, floorTxt.ms, "<= 1.5x txt", 1.5);
+    line("  the same against floor (b)", txtMs, floorB.ms, nullptr, 0);
+    line("  engine share: 5 cells a row, blocks of cells", walkGrid, floorB.ms, nullptr, 0);
+    line("floor html: the page to a file (synced)", floorHtml.ms, 0, nullptr, 0);
+    line("HTML page (WriteHtml, 25 fields)", htmlMs, floorHtml.ms, "<= 3x html", 3.0);
+    line("  engine share: 25 cells a row, blocks of cells", walkAll, floorHtml.ms, nullptr, 0);
     const long long txtBytes = fileSize(txt), htmlBytes = fileSize(html.Filename);
-    std::printf("  bytes: .txt %lld (floor %zu)%s, HTML %lld (floor %zu)%s\n", txtBytes,
-                gridText.size(), txtBytes == (long long)gridText.size() ? "" : " DIFFER", htmlBytes,
-                floorPageBytes, htmlBytes == (long long)floorPageBytes ? "" : " DIFFER");
+    std::printf("  bytes: .txt %lld (floor (b) %zu, floor txt %zu)%s, HTML %lld (floor %zu)%s\n",
+                txtBytes, gridText.size(), floorTxtBytes,
+                txtBytes == (long long)gridText.size() && txtBytes == (long long)floorTxtBytes
+                    ? ""
+                    : " DIFFER",
+                htmlBytes, floorPageBytes, htmlBytes == (long long)floorPageBytes ? "" : " DIFFER");
     QFile::remove(txt);
     QFile::remove(html.Filename);
 }
@@ -154,7 +184,9 @@ void benchSize(std::uint64_t cards, int runs, const QString& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The program's own handler: an error a listener raises ends its phase, not the benchmark.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vorandel::platform::Application app(argc, argv);
     std::vector<std::uint64_t> sizes = {100000, 1000000};
     int runs = 3;
     QString dir;

@@ -1,21 +1,28 @@
 // The list report of the Patients list of demo tables rendered to PDF, against a floor measured
 // in the same run: the same strings drawn at their final positions straight into a QPdfWriter
 // (no layout, no wrapping, no bands) plus the two pictures once per page. Also the preview of
-// the largest list, opened through the printer seam and closed once its pages are built. Peak
-// memory: the process's anonymous memory (RssAnon), sampled during each figure.
+// each list through the program's command and the printer seam, until its first page is on
+// screen, then its last page; and the same for the detailed list of the largest table (five
+// cards a page). Peak memory: the process's anonymous memory (RssAnon), sampled during each
+// figure.
 //
 //   vorandel-report-bench [--sizes 10000,100000] [--runs R] [--dir DIR] [--no-preview]
-//                         [--preview-shot FILE.png]
+//                         [--no-detailed] [--preview-only] [--preview-shot FILE.png]
+//                         [--shot-command NAME]
 
 #include "cardtable/card_table.h"
 #include "demo_cards.h"
 #include "output/report/design_helpers.h"
 #include "output/report/pictures.h"
 #include "output/report/report_render.h"
+#include "output/reports/card_reports.h"
 #include "output/reports/card_table_rows.h"
 #include "output/reports/report_designs.h"
 #include "platform/application.h"
+#include "platform/preview_page_view.h"
+#include "platform/print_preview.h"
 #include "platform/printer.h"
+#include "platform/prompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +35,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 #include <algorithm>
 #include <atomic>
@@ -150,6 +160,118 @@ struct Figures {
     double engineMs = 0, floorMs = 0, engineMb = 0, floorMb = 0;
 };
 
+// Says yes to everything and shows nothing.
+class YesPrompts : public platform::Prompts {
+public:
+    bool confirm(const QString&) override { return true; }
+    bool confirmOkCancel(const QString&) override { return true; }
+    void inform(const QString&) override {}
+    void error(const QString&) override {}
+};
+
+// The preview's pages, with a note of every page painted.
+class NotedPages : public platform::PreviewPages {
+public:
+    NotedPages(std::unique_ptr<platform::PreviewPages> pages, std::function<void(int)> painted)
+        : pages_(std::move(pages)), painted_(std::move(painted)) {}
+    int pageCount() const override { return pages_->pageCount(); }
+    QSizeF pageSizeMm() const override { return pages_->pageSizeMm(); }
+    void paint(QPainter& painter, int page) override {
+        pages_->paint(painter, page);
+        painted_(page);
+    }
+
+private:
+    std::unique_ptr<platform::PreviewPages> pages_;
+    std::function<void(int)> painted_;
+};
+
+// The system printer seam, its preview's pages noted.
+class NotingPrinter : public platform::Printer {
+public:
+    explicit NotingPrinter(QWidget* parent) : system_(parent) {}
+    std::function<void(int)> painted;
+    int pages = 0;
+    void print(const platform::PrintJob& job) override { system_.print(job); }
+    void setup() override {}
+    void preview(const platform::PrintJob& job) override {
+        platform::PrintJob noted = job;
+        noted.pages = [this, &job](const QPaintDevice& device) {
+            auto inner = job.pages(device);
+            pages = inner->pageCount();
+            return std::make_unique<NotedPages>(std::move(inner), painted);
+        };
+        system_.preview(noted);
+    }
+
+private:
+    platform::SystemPrinter system_;
+};
+
+struct PreviewFigures {
+    int pages = 0;
+    double firstMs = -1, lastMs = -1, beforeMb = 0, peakMb = 0, heldMb = 0;
+};
+
+// A preview through the program's command: the time until its first page is painted, then
+// until its last page is, asked from the tool bar; memory during the whole.
+PreviewFigures previewFigures(const std::function<void(output::CardReports&)>& command,
+                              CardTable& table, const QString& shot, const QString& shotCommand) {
+    QWidget parent;
+    NotingPrinter printer(&parent);
+    YesPrompts prompts;
+    output::CardReports reports(table, prompts, printer);
+    PreviewFigures f;
+    QElapsedTimer t;
+    double lastAsked = -1;
+    printer.painted = [&](int page) {
+        const double now = double(t.nsecsElapsed()) / 1e6;
+        if (f.firstMs < 0)
+            f.firstMs = now;
+        if (lastAsked >= 0 && page == printer.pages - 1 && f.lastMs < 0)
+            f.lastMs = now - lastAsked;
+    };
+    QTimer driver;
+    driver.setInterval(1);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<platform::PrintPreviewWindow*>(QApplication::activeModalWidget());
+        if (!w || f.firstMs < 0)
+            return;
+        if (lastAsked < 0) {
+            if (!shot.isEmpty()) {
+                if (!shotCommand.isEmpty())
+                    w->action(shotCommand)->trigger();
+                QApplication::processEvents();
+                w->grab().save(shot);
+            }
+            lastAsked = double(t.nsecsElapsed()) / 1e6;
+            w->action(QStringLiteral("lastPage"))->trigger();
+            return;
+        }
+        if (f.lastMs >= 0) {
+            f.heldMb = w->view()->heldPictures();
+            w->close();
+        }
+    });
+    f.beforeMb = statusMb("RssAnon:");
+    PeakSampler sampler;
+    driver.start();
+    t.start();
+    command(reports);
+    f.peakMb = sampler.stopNow();
+    f.pages = printer.pages;
+    return f;
+}
+
+void printPreview(const char* what, int cards, const PreviewFigures& f) {
+    std::printf("preview of the %s, %d cards, %d pages: first page painted in %.0f ms, last page "
+                "%.0f ms after it was asked; anonymous memory %.0f MB before, peak %.0f MB "
+                "(+%.0f MB), %.0f page pictures held\n",
+                what, cards, f.pages, f.firstMs, f.lastMs, f.beforeMb, f.peakMb,
+                f.peakMb - f.beforeMb, f.heldMb);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -159,7 +281,10 @@ int main(int argc, char** argv) {
     int runs = 3;
     QString dir;
     bool preview = true;
-    QString shot; // a picture of the preview window, to look at it
+    bool detailed = true;
+    bool previewOnly = false; // the preview in a process that made no PDF before it
+    QString shot;             // a picture of the preview window, to look at it
+    QString shotCommand;      // a command of its tool bar run before the picture
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--sizes" && i + 1 < args.size()) {
@@ -172,8 +297,14 @@ int main(int argc, char** argv) {
             dir = args[++i];
         } else if (args[i] == "--preview-shot" && i + 1 < args.size()) {
             shot = args[++i];
+        } else if (args[i] == "--shot-command" && i + 1 < args.size()) {
+            shotCommand = args[++i];
         } else if (args[i] == "--no-preview") {
             preview = false;
+        } else if (args[i] == "--preview-only") {
+            previewOnly = true;
+        } else if (args[i] == "--no-detailed") {
+            detailed = false;
         }
     }
     QTemporaryDir temp;
@@ -195,6 +326,11 @@ int main(int argc, char** argv) {
         table->applyFieldFilter(CardField::TYPEADRESS, QStringLiteral("Patients"));
         table->first();
 
+        if (previewOnly) {
+            tables.push_back(std::move(table));
+            largest = tables.back().get();
+            continue;
+        }
         Figures f;
         f.cards = table->count();
         std::vector<Row> rows;
@@ -251,43 +387,24 @@ int main(int argc, char** argv) {
                     cardRatio, timeRatio, timeRatio / cardRatio);
     }
 
-    if (preview && largest) {
-        // The preview as the program opens it, closed as soon as its pages are built.
-        QWidget parent;
-        platform::SystemPrinter printer(&parent);
-        report::Report liste(output::listeDesign);
-        liste.setText(QStringLiteral("QRLabel1"), titleText);
-        platform::PrintJob job;
-        job.name = liste.title();
-        job.printerName = &liste.printerName;
-        int pages = 0;
-        job.render = [&](QPagedPaintDevice& device) {
-            output::CardTableWalk walk(*largest);
-            pages = report::render(liste, walk, device);
-        };
-        QElapsedTimer t;
-        double shownMs = 0;
-        QTimer closer;
-        closer.setInterval(50);
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                shownMs = double(t.nsecsElapsed()) / 1e6;
-                if (!shot.isEmpty()) {
-                    w->resize(1000, 800);
-                    QApplication::processEvents();
-                    w->grab().save(shot);
-                }
-                w->close();
-            }
-        });
-        const double before = statusMb("RssAnon:");
-        PeakSampler sampler;
-        closer.start();
-        t.start();
-        printer.preview(job);
-        std::printf("preview of %d pages: built and shown in %.0f ms, anonymous memory %.0f MB "
-                    "before, peak %.0f MB\n",
-                    pages, shownMs, before, sampler.stopNow());
+    if (preview) {
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            const bool last = i + 1 == tables.size();
+            CardTable& table = *tables[i];
+            printPreview(
+                "list", sizes[int(i)],
+                previewFigures(
+                    [&](output::CardReports& r) { r.previewList(QStringLiteral("patients")); },
+                    table, last ? shot : QString(), shotCommand));
+        }
+        if (detailed && largest)
+            printPreview("detailed list", sizes.back(),
+                         previewFigures(
+                             [&](output::CardReports& r) {
+                                 r.setLaboratoriesRow(false);
+                                 r.previewDetailedList(QStringLiteral("patients"));
+                             },
+                             *largest, QString(), QString()));
     }
     return 0;
 }

@@ -1,11 +1,18 @@
 #pragma once
 
-// The visible list of the card table with the five grid columns, seen through a window: the
-// model holds only the rows a grid can show, from `top()` on, as a data-aware grid keeps a
-// buffer of the records on screen. A view therefore lays out the same few rows whether the
-// list has ten cards or a million; `CardGrid` maps its scroll bar and keys onto the window.
+// The visible list of the card table with the five grid columns, row for row: its row count is
+// the list's length and any row's cells are read on request, so a view, the keyboard and the
+// accessibility bus see the whole list. The rows are the record numbers of the list, held by
+// the model, so every row it announces can be read whatever the table does meanwhile.
+//
+// Only the model of the grid on screen follows the table. The others keep the list they last
+// showed (their tab's category, with the values the file holds now) and read the table's list
+// again when their grid is shown: a tab switch that finds the same list changes no row.
 
 #include <QAbstractTableModel>
+
+#include <cstdint>
+#include <vector>
 
 namespace vorandel {
 
@@ -22,46 +29,43 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The keyboard search's look-up (the start of a value, any letter case) reads the list in
+    // blocks from the table: a miss on a million cards would otherwise read them one by one.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override;
 
-    // The list as a whole, and where the window lies in it.
-    int listCount() const { return listCount_; }
-    int top() const { return top_; }
-    int fullRows() const { return fullRows_; } // rows wholly on screen
-    int lastTop() const;                       // the top that shows the end of the list
-    int listRow(int modelRow) const { return top_ + modelRow; }
-    int modelRow(int listRow) const; // -1 when outside the window
-
-    // The rows the grid showing the list has room for: `full` whole ones, one more when a
-    // part of a row shows below them.
-    void setRoom(int full, bool partRow);
-    void setTop(int top); // clamped to the list
-    // Asleep, the model follows no change of the table (its grid is hidden); woken, it reads
-    // the list again if it changed meanwhile.
-    void setAwake(bool awake);
-    void ensureVisible(int listRow); // moves the window as little as needed
-
-signals:
-    // The window shows other cards (scrolled, or a new list).
-    void windowMoved();
+    // Following, the model is the table's visible list at every change; starting to follow
+    // reads that list now.
+    void setFollowing(bool on);
+    bool following() const { return following_; }
+    // The row of the current card; -1 when none or when not following.
+    int currentRow() const { return following_ ? currentRow_ : -1; }
+    // While the rows change: what a view does then (a selection moved off removed rows) is no
+    // choice of the user's.
+    bool changing() const { return changing_; }
 
 private:
-    void reset();
+    struct ChangeScope {
+        explicit ChangeScope(CardListModel& m) : model(m) { model.changing_ = true; }
+        ~ChangeScope();
+        CardListModel& model;
+    };
+    void readList();
     void currentMoved();
-    void fieldEdited();
-    int windowRows(int top) const; // rows of a window from that top
-    void resetWindow(int top);
-    void refill(int newTop);
+    void currentEdited();
+    void allEdited();
+    void dropVanished();
+    QString cell(int row, int column) const;
+    int firstStartingWith(int column, const QString& text, int from, int to) const;
 
     CardTable& table_;
-    int listCount_ = 0;
-    int top_ = 0;
-    int fullRows_ = 32;
-    bool partRow_ = false;
-    int rows_ = 0;                // rows of the window
+    std::vector<std::uint32_t> records_; // the rows, as record numbers
+    std::uint32_t highestRecord_ = 0;
+    int currentRow_ = -1;
+    bool following_ = true;
+    bool changing_ = false;
+    bool rereadOwed_ = false;
     mutable bool failed_ = false; // an error of this list was already reported
-    int indicatorRow_ = -1;       // list row of the current card
-    bool awake_ = true;
-    bool stale_ = false; // a change came while asleep
 };
 
 } // namespace vorandel

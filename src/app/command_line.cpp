@@ -55,7 +55,7 @@ std::optional<int> answerInformationOptions(int argc, char** argv) {
         return 0;
     }
     if (p.parser.isSet(p.version)) {
-        std::printf("vorandel %s\n", VORANDEL_VERSION);
+        std::printf("vorandel %s\nLicence : GNU GPL version 3 ou ultérieure\n", VORANDEL_VERSION);
         return 0;
     }
     return std::nullopt;

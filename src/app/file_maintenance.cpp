@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/table_backup.h"
 #include "cardtable/card_table.h"
+#include "platform/application.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -22,20 +23,17 @@ QString blanks(int n) {
 
 void TForm3::Nouveau1Click() {
     table_.insert();
-    if (windows_ && windows_->newCard)
-        windows_->newCard->exec();
+    window(&AppWindows::newCard).exec();
 }
 
 // The viewer shows the current card; the table stays in browse mode.
 void TForm3::Ouvrirlafiche1Click() {
-    if (windows_ && windows_->viewer)
-        windows_->viewer->exec();
+    window(&AppWindows::viewer).exec();
 }
 
 void TForm3::Modifierlafiche1Click() {
     table_.edit();
-    if (windows_ && windows_->modifyCard)
-        windows_->modifyCard->exec();
+    window(&AppWindows::modifyCard).exec();
 }
 
 void TForm3::Supprimer1Click() {
@@ -75,10 +73,15 @@ void TForm3::Viderlefichier1Click() {
 void TForm3::Rafraichirlatable1Click() {
     if (!seams_.prompts.confirm(QStringLiteral("Rafraîchir le contenu de la table ?") + blanks(17)))
         return;
+    // A table cut short was said once; after the refresh it is said again if it still holds.
+    if (auto* app = dynamic_cast<platform::Application*>(QCoreApplication::instance()))
+        app->forgetStaleErrors();
     table_.refresh();
 }
 
 void TForm3::Compterlatable1Click() {
+    // The list in memory may hold cards the file no longer has.
+    table_.checkNotCutShort();
     int count = 0;
     {
         CardTable::Batch batch(table_);

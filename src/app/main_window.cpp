@@ -5,11 +5,11 @@
 #include "app/gradient_panel.h"
 #include "app/selection_filters.h"
 #include "app/status_bar.h"
-#include "app/steady_tab_widget.h"
 #include "cardtable/card_columns.h"
 #include "cardtable/card_table.h"
 #include "cardtable/error_sink.h"
 #include "output/list_exports.h"
+#include "platform/error_report.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
@@ -28,6 +29,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 // Resources of a static library must be named once to be linked in; outside any namespace.
 static void initIcons() {
@@ -57,10 +59,10 @@ TForm3::TForm3(CardTable& table, platform::Seams& seams, QWidget* parent)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("VORANDEL ( Version 2.0 )"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
-    for (CardListModel*& model : models_) {
-        model = new CardListModel(table_, this);
-        model->setAwake(&model == &models_[0]);
-        connect(model, &CardListModel::windowMoved, this, [this] { syncSelection(); });
+    // Created before the window's own listeners: a grid's rows are right when they run.
+    for (std::size_t t = 0; t < models_.size(); ++t) {
+        models_[t] = new CardListModel(table_, this);
+        models_[t]->setFollowing(t == 0);
     }
     exports_ = std::make_unique<output::ListExports>(table_, seams_);
     buildLayout();
@@ -69,16 +71,16 @@ TForm3::TForm3(CardTable& table, platform::Seams& seams, QWidget* parent)
     // The client area keeps its size below the menu bar.
     setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
 
-    connect(&table_, &CardTable::currentChanged, this, [this] {
+    table_.listen(&CardTable::currentChanged, this, [this] {
         updateFullName();
         syncGrids();
     });
-    connect(&table_, &CardTable::listChanged, this, [this] {
+    table_.listen(&CardTable::listChanged, this, [this] {
         updateFullName();
         syncGrids();
     });
-    connect(&table_, &CardTable::recordChanged, this, [this] { updateFullName(); });
-    connect(&table_, &CardTable::fieldChanged, this, [this](CardField field) {
+    table_.listen(&CardTable::recordChanged, this, [this] { updateFullName(); });
+    table_.listen(&CardTable::fieldChanged, this, [this](CardField field) {
         if (field == CardField::NOMADRESS || field == CardField::PRENADRESS)
             updateFullName();
     });
@@ -104,15 +106,15 @@ void TForm3::buildLayout() {
                                     QIcon(QStringLiteral(":/icons/panel.svg")), client);
     panel->setGeometry(8, 30, 129, 490);
 
-    auto* tabs = new SteadyTabWidget(client);
-    PageControl1 = tabs;
+    PageControl1 = new QTabWidget(client);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(144, 30, 640, 490);
     PageControl1->setUsesScrollButtons(true);
     for (int tab = 0; tab < 12; ++tab) {
-        auto* grid = new CardGrid;
+        auto* page = new QWidget;
+        auto* grid = new CardGrid(page);
         grid->setObjectName(QStringLiteral("PrintDBGrid%1").arg(tab + 1));
-        grid->resize(630, 454);
+        grid->setGeometry(2, 2, 630, 454);
         grid->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -130,8 +132,7 @@ void TForm3::buildLayout() {
         // The first click of a double click has made its row's card current.
         connect(grid, &QTableView::doubleClicked, this, [this] { Ouvrirlafiche1Click(); });
         grids_[std::size_t(tab)] = grid;
-        // On its tab, 2 pixels in from the page's corner.
-        tabs->addOverlaidPage(grid, utf8(tabCaptions[tab]), QPoint(2, 2));
+        PageControl1->addTab(page, utf8(tabCaptions[tab]));
     }
 
     StatusBar1 = new StatusBar(client);
@@ -142,8 +143,7 @@ void TForm3::buildLayout() {
     grids_[0]->setFocus();
 }
 
-// Each grid holds a list model of its own for good: a tab switch sets no model, and the model
-// of a hidden grid sleeps through the changes of the list.
+// Each grid holds a list model of its own for good: a tab switch sets no model.
 void TForm3::attachList(CardGrid* grid, CardListModel* model) {
     QItemSelectionModel* old = grid->selectionModel();
     grid->setModel(model);
@@ -151,10 +151,19 @@ void TForm3::attachList(CardGrid* grid, CardListModel* model) {
     for (int c = 0; c < int(std::size(cardColumns)); ++c)
         grid->setColumnWidth(c, cardColumns[c].width);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, grid](const QModelIndex& current) {
-                if (current.isValid())
-                    gridRowChosen(grid->listRow(current));
+            [this, model](const QModelIndex& current) {
+                if (current.isValid() && model->following() && !model->changing())
+                    gridRowChosen(current.row());
             });
+    // The view may drop the selection while its current row stays (Ctrl with a key that moves
+    // within the row): the current card's row stays selected.
+    QItemSelectionModel* sel = grid->selectionModel();
+    connect(sel, &QItemSelectionModel::selectionChanged, this, [this, model, sel] {
+        const int row = model->currentRow();
+        if (!syncing_ && model->following() && !model->changing() && row >= 0 &&
+            sel->currentIndex().row() == row && !sel->isRowSelected(row))
+            syncGrids();
+    });
 }
 
 void TForm3::gridRowChosen(int row) {
@@ -167,31 +176,27 @@ std::size_t TForm3::shownTab() const {
     return std::size_t(PageControl1 ? std::max(PageControl1->currentIndex(), 0) : 0);
 }
 
+// The grid on screen has the current card's row as its current, selected row, in sight.
 void TForm3::syncGrids() {
-    // The window follows the current card; the selection is put right by windowMoved.
-    if (!syncing_)
-        models_[shownTab()]->ensureVisible(table_.currentRow());
-    syncSelection();
-}
-
-// The grid's current row is the current card's, when the window shows it.
-void TForm3::syncSelection() {
     CardGrid* grid = grids_[shownTab()];
     QItemSelectionModel* sel = grid ? grid->selectionModel() : nullptr;
     if (!sel)
         return; // still being built
     CardListModel* model = models_[shownTab()];
-    const int row = model->modelRow(table_.currentRow());
-    const bool wasSyncing = syncing_;
-    syncing_ = true;
+    const int row = model->currentRow();
+    const bool wasSyncing = std::exchange(syncing_, true);
     if (row < 0) {
         if (sel->currentIndex().isValid() || sel->hasSelection()) {
             sel->clearSelection();
             sel->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         }
-    } else if (sel->currentIndex().row() != row || !sel->isRowSelected(row)) {
-        sel->setCurrentIndex(model->index(row, 0),
-                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        const int column = std::max(sel->currentIndex().column(), 0);
+        const QModelIndex at = model->index(row, column);
+        if (sel->currentIndex() != at || !sel->isRowSelected(row))
+            sel->setCurrentIndex(at,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        grid->scrollTo(at);
     }
     syncing_ = wasSyncing;
 }
@@ -227,8 +232,8 @@ void TForm3::FormCreate() {
     // Styled hints: the tool bar's tooltips (see the style sheet set in main()).
     try {
         table_.open(seams_.data.tableFile());
-    } catch (const Error& e) {
-        seams_.prompts.error(platform::errorBoxText(QString::fromUtf8(e.what())));
+    } catch (...) {
+        platform::showErrorBox(seams_.prompts, std::current_exception());
         return;
     }
     // Opened read-only because a companion cannot be written: the user learns it now, not at
@@ -291,23 +296,23 @@ void TForm3::contextMenuEvent(QContextMenuEvent* event) {
 void TForm3::PageControl1Change() {
     const int tab = activeTab();
     const QString category = utf8(categories[tab]);
-    // The list changes while every model sleeps; the new tab's model then reads it once (also
-    // when the filter fails).
+    // No grid follows the filter being set: the old tab's grid keeps its list, and the new
+    // tab's grid then reads the table's list once, unchanged rows and all when it already
+    // showed it (also when the filter fails).
     for (CardListModel* model : models_)
-        model->setAwake(false);
+        model->setFollowing(false);
     {
-        struct Wake {
+        struct Follow {
             CardListModel* model;
-            ~Wake() {
-                reportingLater([this] { model->setAwake(true); });
+            ~Follow() {
+                reportingLater([this] { model->setFollowing(true); });
             }
-        } wake{models_[std::size_t(tab)]};
+        } follow{models_[std::size_t(tab)]};
         table_.applyFieldFilter(CardField::TYPEADRESS, category);
         if (tab != doctorsTab)
             table_.first();
     }
     syncGrids();
-    grids_[std::size_t(tab)]->layOutNow();
     listLabel_ = category.toLower();
     titleWord_ = tab == doctorsTab ? QStringLiteral("Docteur") : QString();
     setStatusMessage(QString());
@@ -315,26 +320,32 @@ void TForm3::PageControl1Change() {
 
 void TForm3::Premier1Click() {
     table_.first();
+    syncGrids(); // in sight even when the card stays the same
 }
 
 void TForm3::Prcdent1Click() {
     table_.prior();
+    syncGrids(); // in sight even when the card stays the same
 }
 
 void TForm3::Suivant1Click() {
     table_.next();
+    syncGrids(); // in sight even when the card stays the same
 }
 
 void TForm3::Dernier1Click() {
     table_.last();
+    syncGrids(); // in sight even when the card stays the same
 }
 
 void TForm3::Reculer1Click() {
     table_.moveBy(-5);
+    syncGrids(); // in sight even when the card stays the same
 }
 
 void TForm3::Avancer1Click() {
     table_.moveBy(5);
+    syncGrids(); // in sight even when the card stays the same
 }
 
 void TForm3::selectCategory(int tab) {
@@ -366,12 +377,6 @@ void TForm3::Copier1Click() {
 
 void TForm3::Convertirlefichier1Click() {
     exports_->exportHtml(activeCategory(), EditListe());
-}
-
-void TForm3::openPickList(QDialog* dialog) {
-    if (activeTab() != patientsTab || !dialog)
-        return;
-    dialog->exec();
 }
 
 } // namespace vorandel

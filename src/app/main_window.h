@@ -4,6 +4,7 @@
 // pop-up menu and the status bar.
 
 #include "app/card_grid.h"
+#include "app/main_commands.h"
 #include "cardtable/card_schema.h"
 #include "platform/seams.h"
 
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QAction;
@@ -61,8 +63,10 @@ public:
     QTabWidget* pageControl() const { return PageControl1; }
     CardGrid* grid(int tab) const { return grids_.at(std::size_t(tab)); }
     QMenu* popupMenu() const { return PopupMenu1; }
-    // The action a menu caption names (first in menu order), for tests and wiring.
+    // The action a menu caption names (first in menu order).
     QAction* action(const QString& caption) const;
+    // The first item that runs the command: in the menu bar, else the pop-up, else the tool bar.
+    QAction* commandAction(Command command) const;
     QAction* toolButton(int number) const; // 1..17
 
     // Category routine: the active tab's filter, first card (but on Médecins), list label, title
@@ -81,7 +85,8 @@ public:
     void selectCategory(int tab);
     void Rinitialiserlatable1Click();
     void applySelection(CardField field, const QString& value);
-    void openPickList(QDialog* dialog);
+    // The pick-list dialog, on the Patients tab only.
+    void openPickList(QDialog* AppWindows::*dialog);
 
     // File maintenance.
     void Nouveau1Click();
@@ -122,12 +127,23 @@ private:
     void buildLayout();
     void buildMenus();
     void buildToolBar();
-    QAction* addItem(QMenu* menu, const QString& caption, const QString& key,
-                     std::function<void()> command);
+    struct CommandSpec {
+        Command command;
+        const char* key;  // portable text; null for none
+        const char* icon; // the tool button's picture; null when the command has no button
+        const char* hint;
+        void (*run)(TForm3&); // null: no command
+    };
+    static const CommandSpec& spec(Command command);
+    QAction* addItem(QMenu* menu, const QString& caption, const char* key,
+                     std::function<void()> run);
+    void addItems(QMenu* menu, const CommandItem* items, std::size_t count);
+    void showWindow(QDialog* AppWindows::*member);
+    // A window of the program; a missing one is an error (the start-up makes them all).
+    template <typename Window> Window& window(Window* AppWindows::*member) const;
     void setStatusMessage(const QString& text);
     void updateFullName();
     void syncGrids();
-    void syncSelection();
     void attachList(CardGrid* grid, CardListModel* model);
     void gridRowChosen(int row);
 
@@ -146,6 +162,7 @@ private:
     StatusBar* StatusBar1 = nullptr;
     QList<QAction*> toolActions_;
     QList<QAction*> menuActions_;
+    std::map<Command, QAction*> commandActions_;
     QSet<QKeySequence> takenKeys_;
 
     QString fullName_ = QStringLiteral(" ");

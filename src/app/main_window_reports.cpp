@@ -3,30 +3,24 @@
 
 #include "app/app_windows.h"
 #include "app/main_window.h"
+#include "app/selection_filters.h"
 #include "output/reports/card_reports.h"
 #include "output/reports/label_sheet.h"
 
 namespace vorandel {
 
-namespace {
-
-constexpr int patientsTab = 0;
-
-} // namespace
-
 void TForm3::SpeedButton4Click() {
-    if (windows_ && windows_->reports && activeTab() == patientsTab)
-        windows_->reports->printCard(Edit13());
+    if (activeTab() == patientsTab)
+        window(&AppWindows::reports).printCard(Edit13());
 }
 
 void TForm3::Aperuavantimpression1Click() {
-    if (windows_ && windows_->reports && activeTab() == patientsTab)
-        windows_->reports->previewCard(Edit13());
+    if (activeTab() == patientsTab)
+        window(&AppWindows::reports).previewCard(Edit13());
 }
 
 void TForm3::SpeedButton6Click() {
-    if (windows_ && windows_->reports)
-        windows_->reports->printList(EditListe());
+    window(&AppWindows::reports).printList(EditListe());
 }
 
 void TForm3::Imprimerlaliste1Click() {
@@ -34,24 +28,20 @@ void TForm3::Imprimerlaliste1Click() {
 }
 
 void TForm3::MenuItem7Click() {
-    if (windows_ && windows_->reports)
-        windows_->reports->askPreviewList(EditListe());
+    window(&AppWindows::reports).askPreviewList(EditListe());
 }
 
 void TForm3::Crypterlefichier1Click() {
-    if (windows_ && windows_->reports)
-        windows_->reports->askPrintFileStructure();
+    window(&AppWindows::reports).askPrintFileStructure();
 }
 
 // On every tab, without a question; the title word leads the name line.
 void TForm3::Imprimerlestiquettes1Click() {
-    if (windows_ && windows_->labels)
-        windows_->labels->previewLabels(EditDocteur());
+    window(&AppWindows::labels).previewLabels(EditDocteur());
 }
 
 void TForm3::MenuItem5Click() {
-    if (windows_ && windows_->reports)
-        windows_->reports->printerSetup();
+    window(&AppWindows::reports).printerSetup();
 }
 
 void TForm3::Configurerlimpression1Click() {

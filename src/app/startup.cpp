@@ -15,6 +15,7 @@
 #include "output/reports/card_reports.h"
 #include "output/reports/label_sheet.h"
 #include "platform/application.h"
+#include "platform/error_report.h"
 #include "platform/installed_data.h"
 #include "platform/printer.h"
 #include "platform/seams.h"
@@ -94,22 +95,24 @@ int runApplication(int argc, char** argv) {
     ViewerPrinting viewerPrinting(mainWindow);
     TForm15 viewer(table, seams, viewerPrinting, &mainWindow);
     TTelephoneForm telephones(seams, &mainWindow);
-    // Without its cities table the program does not start.
+    // Without its cities table the program does not start. The card dialogs offer the communes
+    // of the same table; handing it to them may read it whole already (the current card's
+    // postal code), so that is guarded too.
     std::unique_ptr<TVilleForm> villes;
+    std::unique_ptr<CitiesTownDirectory> towns;
     try {
         villes = std::make_unique<TVilleForm>(
             seams,
             citiesTableCandidates(QDir::currentPath(), QCoreApplication::applicationDirPath(),
                                   platform::installedDataFolder()),
             &mainWindow);
-    } catch (const Error& e) {
-        prompts.error(platform::errorBoxText(QString::fromUtf8(e.what())));
+        towns = std::make_unique<CitiesTownDirectory>(villes->table());
+        newCard.setTownDirectory(towns.get());
+        modifyCard.setTownDirectory(towns.get());
+    } catch (...) {
+        platform::showErrorBox(prompts, std::current_exception());
         return 1;
     }
-    // The card dialogs offer the communes of the same table.
-    CitiesTownDirectory towns(villes->table());
-    newCard.setTownDirectory(&towns);
-    modifyCard.setTownDirectory(&towns);
     TDepartementForm departements(seams, &mainWindow);
     TRegionForm regions(seams, &mainWindow);
     TScolaireForm scolaires(seams, &mainWindow);

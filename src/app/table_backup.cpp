@@ -3,27 +3,14 @@
 #include "dbase/error.h"
 #include "output/whole_file_writer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <array>
-#include <memory>
 
 namespace vorandel {
 
 namespace {
 
-struct BackupFile {
-    const char* extension;
-    const char* copyName;
-};
-
-constexpr std::array<BackupFile, 3> backupFiles{{
-    {"dbf", "Vorandel.dbf"},
-    {"dbt", "Vorandel.dbt"},
-    {"mdx", "Vorandel.mdx"},
-}};
+using backup::setFiles;
 
 QString sourceWith(const QStringList& sources, const char* extension) {
     for (const QString& s : sources)
@@ -32,8 +19,16 @@ QString sourceWith(const QStringList& sources, const char* extension) {
     return QString();
 }
 
-// Streams the source into the writer, without committing.
-bool copyInto(const QString& source, output::WholeFileWriter& writer) {
+// An older copy the user made read-only is not replaced, as a copy onto it would fail.
+bool refusesReplacement(const QString& path) {
+    const QFileInfo target(path);
+    return target.exists() &&
+           (target.isDir() || !target.isWritable() || !target.permission(QFile::WriteOwner));
+}
+
+// Streams the source into the writer and commits it (synced, renamed into place).
+bool copyInto(const QString& source, output::WholeFileWriter& writer,
+              const backup::StepHook& hook) {
     QFile in(source);
     if (source.isEmpty() || !in.open(QIODevice::ReadOnly) || !writer.open())
         return false;
@@ -47,44 +42,68 @@ bool copyInto(const QString& source, output::WholeFileWriter& writer) {
         buffer.resize(had + std::size_t(n));
         if (n == 0)
             break;
+        if (buffer.size() >= output::WholeFileWriter::blockSize && hook)
+            hook();
         if (!writer.flushIfFull())
             return false;
     }
-    return writer.flush();
+    if (hook)
+        hook();
+    return writer.commit();
 }
+
+// The new copies written so far, removed unless the set reaches its journal.
+class NewCopies {
+public:
+    ~NewCopies() {
+        for (const QString& path : written_)
+            QFile::remove(path);
+    }
+    void add(const QString& path) { written_ << path; }
+    void keep() { written_.clear(); }
+
+private:
+    QStringList written_;
+};
 
 } // namespace
 
-BackupResult backupCardTable(const QStringList& sources, const QString& folder) {
-    QString target = folder;
-    if (!target.endsWith(QLatin1Char('/')) && !target.endsWith(QLatin1Char('\\')))
-        target += QLatin1Char('/');
+BackupResult backupCardTable(const QStringList& sources, const QString& folder,
+                             const backup::StepHook& hook) {
+    const QString dir = backup::folderPrefix(folder);
+    const backup::FolderLock lock(folder);
+    if (lock.state() == backup::FolderLock::State::Busy)
+        throw Error(backup::busyText(folder).toStdString());
+    // A folder that takes no file takes no table copy either.
+    if (lock.state() == backup::FolderLock::State::Unwritable)
+        return BackupResult::TableCopyFailed;
+    backup::tidyFolder(folder, hook);
 
-    std::array<std::unique_ptr<output::WholeFileWriter>, backupFiles.size()> copies;
-    for (std::size_t i = 0; i < backupFiles.size(); ++i) {
-        const QString source = sourceWith(sources, backupFiles[i].extension);
-        copies[i] = std::make_unique<output::WholeFileWriter>(
-            target + QString::fromLatin1(backupFiles[i].copyName));
-        if (copyInto(source, *copies[i]))
+    NewCopies copies;
+    for (std::size_t i = 0; i < setFiles.size(); ++i) {
+        const QString source = sourceWith(sources, setFiles[i].extension);
+        const QString target = dir + QLatin1String(setFiles[i].name);
+        output::WholeFileWriter writer(target + QLatin1String(backup::newSuffix));
+        const bool refused = refusesReplacement(target);
+        if (!refused && copyInto(source, writer, hook)) {
+            copies.add(target + QLatin1String(backup::newSuffix));
             continue;
-        // The writers drop their temporary files: the older set stays whole.
+        }
+        // The older set never moved: dropping the new copies leaves it whole.
         if (i == 0)
             return BackupResult::TableCopyFailed;
-        const QString name = source.isEmpty()
-                                 ? QStringLiteral("vorandel.") + backupFiles[i].extension
-                                 : QFileInfo(source).fileName();
+        const QString name = source.isEmpty() ? QStringLiteral("vorandel.") + setFiles[i].extension
+                                              : QFileInfo(source).fileName();
         QString text = QStringLiteral("La copie de %1 dans %2 a échoué").arg(name, folder);
-        if (copies[i]->failure() != output::WriteFailure::None)
-            text += QStringLiteral(" : ") + output::frenchIoErrorText(copies[i]->failure());
+        const output::WriteFailure failure =
+            refused ? output::WriteFailure::AccessDenied : writer.failure();
+        if (failure != output::WriteFailure::None)
+            text += QStringLiteral(" : ") + output::frenchIoErrorText(failure);
         throw Error(text.toStdString());
     }
-    // Each commit syncs its file, then renames it over the older copy.
-    for (std::size_t i = 0; i < copies.size(); ++i)
-        if (!copies[i]->commit())
-            throw Error(QStringLiteral("La copie de %1 dans %2 a échoué : %3")
-                            .arg(QString::fromLatin1(backupFiles[i].copyName), folder,
-                                 output::frenchIoErrorText(copies[i]->failure()))
-                            .toStdString());
+    backup::commitNewSet(folder, hook);
+    copies.keep(); // from the journal on, the new set wins
+    backup::switchToNewSet(folder, hook);
     return BackupResult::Done;
 }
 

@@ -3,6 +3,7 @@
 #include "cards/radio_group.h"
 #include "cardtable/card_table.h"
 #include "dbase/error.h"
+#include "platform/error_report.h"
 #include "platform/prompts.h"
 
 #include <QComboBox>
@@ -28,11 +29,11 @@ QString toShown(QString text) {
 
 FieldBinder::FieldBinder(CardTable& table, platform::Prompts& prompts, QObject* parent)
     : QObject(parent), table_(table), prompts_(prompts) {
-    connect(&table_, &CardTable::currentChanged, this, &FieldBinder::load);
-    connect(&table_, &CardTable::listChanged, this, &FieldBinder::load);
-    connect(&table_, &CardTable::stateChanged, this, &FieldBinder::load);
-    connect(&table_, &CardTable::recordChanged, this, &FieldBinder::load);
-    connect(&table_, &CardTable::fieldChanged, this, &FieldBinder::loadField);
+    table_.listen(&CardTable::currentChanged, this, &FieldBinder::load);
+    table_.listen(&CardTable::listChanged, this, &FieldBinder::load);
+    table_.listen(&CardTable::stateChanged, this, &FieldBinder::load);
+    table_.listen(&CardTable::recordChanged, this, &FieldBinder::load);
+    table_.listen(&CardTable::fieldChanged, this, &FieldBinder::loadField);
 }
 
 void FieldBinder::bind(QLineEdit* edit, CardField field) {
@@ -259,7 +260,7 @@ void FieldBinder::userChanged(Binding& b, const QString& text) {
         return;
     }
     restore(b);
-    prompts_.error(platform::errorBoxText(message));
+    platform::showErrorBox(prompts_, message);
 }
 
 } // namespace vorandel::cards

@@ -191,6 +191,11 @@ bool CardTable::isEmpty() const {
     return !table_->isOpen() || table_->isEmpty();
 }
 
+void CardTable::checkNotCutShort() const {
+    requireOpen();
+    table_->checkNotCutShort();
+}
+
 int CardTable::count() const {
     return table_->isOpen() ? int(table_->visibleCount()) : 0;
 }
@@ -200,6 +205,14 @@ int CardTable::currentRow() const {
         return -1;
     const auto row = table_->currentRow();
     return row ? int(*row) : -1;
+}
+
+std::uint32_t CardTable::currentRecord() const {
+    return table_->isOpen() ? table_->currentRecord() : 0;
+}
+
+std::span<const std::uint32_t> CardTable::visibleRecords() const {
+    return table_->visibleRecords();
 }
 
 CardTable::State CardTable::state() const {
@@ -252,13 +265,13 @@ void CardTable::setFieldValue(CardField field, const QString& value) {
     if (table_->value(c) == text)
         return;
     table_->setValue(c, text);
-    tell([&] { emit fieldChanged(field); });
+    notifyField(field);
 }
 
 void CardTable::setFieldBytes(CardField field, const QByteArray& bytes) {
     const int c = column(field);
     table_->setBytes(c, std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    tell([&] { emit fieldChanged(field); });
+    notifyField(field);
 }
 
 bool CardTable::canEncode(const QString& text) const {
@@ -335,7 +348,7 @@ void CardTable::run(const std::function<void()>& operation, unsigned changes) {
     notifyState(old);
     notifyMoved(rec, row);
     if (changes & FieldsChange)
-        tell([this] { emit recordChanged(); });
+        notifyRecord();
 }
 
 bool CardTable::listOwed() const {
@@ -356,6 +369,22 @@ void CardTable::notifyMoved(std::uint32_t oldRecord, int oldRow) {
         return;
     }
     tell([this] { emit currentChanged(); });
+}
+
+void CardTable::notifyField(CardField field) {
+    if (batchDepth_ > 0) {
+        pendingRecord_ = true;
+        return;
+    }
+    tell([&] { emit fieldChanged(field); });
+}
+
+void CardTable::notifyRecord() {
+    if (batchDepth_ > 0) {
+        pendingRecord_ = true;
+        return;
+    }
+    tell([this] { emit recordChanged(); });
 }
 
 void CardTable::notifyList() {
@@ -386,10 +415,13 @@ CardTable::Batch::~Batch() {
     const bool list = std::exchange(table_.pendingList_, false);
     const bool current = std::exchange(table_.pendingCurrent_, false);
     const bool state = std::exchange(table_.pendingState_, false);
+    const bool record = std::exchange(table_.pendingRecord_, false);
     if (list)
         table_.tell([this] { emit table_.listChanged(); });
     if (state)
         table_.tell([this] { emit table_.stateChanged(); });
+    if (record)
+        table_.tell([this] { emit table_.recordChanged(); });
     if (current || list)
         table_.tell([this] { emit table_.currentChanged(); });
 }

@@ -6,6 +6,7 @@
 // state changes.
 
 #include "cardtable/card_schema.h"
+#include "cardtable/error_sink.h"
 #include "dbase/error.h" // what every operation throws
 
 #include <QObject>
@@ -16,7 +17,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vorandel {
@@ -64,9 +67,17 @@ public:
     void moveBy(int n);
     void moveToRow(int row);
     bool eof() const;
-    bool isEmpty() const;   // no visible card (true while closed)
-    int count() const;      // visible cards (0 while closed)
+    bool isEmpty() const; // no visible card (true while closed)
+    int count() const;    // visible cards (0 while closed)
+    // StaleTableError when another program cut the table file short since it was read.
+    void checkNotCutShort() const;
     int currentRow() const; // -1 when no card is visible
+    // The record number of the current card (the one being modified while editing); 0 when
+    // none or while inserting.
+    std::uint32_t currentRecord() const;
+    // The record numbers of the visible list, in order (empty while closed); valid until the
+    // next operation that changes the table, its filter or its order.
+    std::span<const std::uint32_t> visibleRecords() const;
 
     State state() const;
     void insert();
@@ -111,7 +122,9 @@ public:
                            std::string& out, std::vector<std::size_t>& ends) const;
 
     // While a Batch lives, no signal is sent; when the last one ends, listeners are told once
-    // about what changed (list, current card). Long walks (exports, counts, reports) use it.
+    // about what changed: the list, the editing state, the values (one recordChanged for any
+    // number of field and record changes), then the current card. Long walks (exports, counts,
+    // reports) use it.
     class Batch {
     public:
         explicit Batch(CardTable& table);
@@ -122,6 +135,28 @@ public:
     private:
         CardTable& table_;
     };
+
+    // Connects a listener to one of the signals below behind a firewall of its own: what it
+    // throws goes to the error sink, and the listeners connected after it still run. A slot may
+    // take the signal's arguments or none; a member function is called on receiver.
+    template <typename... Args, typename Receiver, typename Slot>
+    QMetaObject::Connection listen(void (CardTable::*signal)(Args...), Receiver* receiver,
+                                   Slot slot) {
+        return connect(this, signal, receiver, [receiver, slot](Args... args) {
+            reportingLater([&] {
+                if constexpr (std::is_member_function_pointer_v<Slot>) {
+                    if constexpr (std::is_invocable_v<Slot, Receiver*, Args...>)
+                        std::invoke(slot, receiver, args...);
+                    else
+                        std::invoke(slot, receiver);
+                } else if constexpr (std::is_invocable_v<Slot, Args...>) {
+                    std::invoke(slot, args...);
+                } else {
+                    std::invoke(slot);
+                }
+            });
+        });
+    }
 
 signals:
     void currentChanged();              // another card is current (or none)
@@ -140,6 +175,8 @@ private:
     bool listOwed() const;
     void notifyMoved(std::uint32_t oldRecord, int oldRow);
     void notifyList();
+    void notifyField(CardField field);
+    void notifyRecord();
     void notifyState(State old);
     // Listeners' errors never travel back into the engine's operations or a destructor.
     template <typename Signal> void tell(Signal&& signal);
@@ -150,6 +187,7 @@ private:
     bool pendingList_ = false;
     bool pendingCurrent_ = false;
     bool pendingState_ = false;
+    bool pendingRecord_ = false;
 };
 
 } // namespace vorandel

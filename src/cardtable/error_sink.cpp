@@ -4,20 +4,25 @@
 #include <QMetaObject>
 
 #include <cstdio>
-#include <string>
 
 namespace vorandel {
 
-void raiseAfterEvent(const Error& error) {
+void raiseAfterEvent(std::exception_ptr error) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
-        std::fprintf(stderr, "%s\n", error.what());
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "erreur inconnue\n");
+        }
         return;
     }
     // Queued to the application object: thrown from that event, it reaches the event loop's
     // handler like any command's error.
     QMetaObject::invokeMethod(
-        app, [text = std::string(error.what())] { throw Error(text); }, Qt::QueuedConnection);
+        app, [error = std::move(error)] { std::rethrow_exception(error); }, Qt::QueuedConnection);
 }
 
 } // namespace vorandel

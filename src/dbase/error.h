@@ -12,4 +12,11 @@ public:
     explicit Error(const std::string& frenchText) : std::runtime_error(frenchText) {}
 };
 
+// An error that stays true until the user refreshes the table (another program cut its file
+// short): the error box says it once, not again at every key until then.
+class StaleTableError : public Error {
+public:
+    using Error::Error;
+};
+
 } // namespace vorandel

@@ -18,6 +18,31 @@ namespace {
     throw Error(what + " « " + path + " » : " + os::errorText(err));
 }
 
+std::string folderOf(const std::string& path) {
+    const fs::path p(path);
+    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
+
+[[noreturn]] void failCreate(const std::string& path, int err) {
+    throw Error("Impossible de créer le fichier « " + path +
+                " » : " + creationFailure(folderOf(path), err));
+}
+
+} // namespace
+
+std::string creationFailure(const std::string& folder, int err) {
+    // Most often the folder cannot be written (a read-only home or data folder), which the
+    // bare "accès refusé" does not tell.
+    if (os::isReadOnlyMedium(err))
+        return "le dossier « " + folder + " » est sur un support en lecture seule";
+    if (os::isAccessDenied(err) && os::entryKind(folder) == os::EntryKind::Directory &&
+        !os::canWrite(folder))
+        return "le dossier « " + folder + " » est en lecture seule (accès refusé)";
+    return os::errorText(err);
+}
+
+namespace {
+
 // Locks among instances of our own program, on bytes far past any data, so that they never
 // block a reader or another program.
 constexpr std::uint64_t kWriteLockByte = std::uint64_t(1) << 38;
@@ -69,6 +94,8 @@ File::File(const std::string& path, Mode mode) : path_(path) {
     const int err = os::openDevice(path, m, device, kind);
     if (kind == os::EntryKind::Directory)
         fail("Impossible d'ouvrir le fichier", path, os::errorFolder());
+    if (err != 0 && mode == Mode::CreateNew)
+        failCreate(path, err);
     if (err != 0)
         fail("Impossible d'ouvrir le fichier", path, err);
     if (kind != os::EntryKind::Regular)
@@ -147,6 +174,21 @@ void File::write(std::uint64_t offset, std::string_view bytes) {
             fail("Impossible d'écrire dans le fichier", path_, err);
         done += put;
     }
+}
+
+os::FileId File::identity() const {
+    os::FileId id;
+    if (device_->identity(id) != 0)
+        return {};
+    return id;
+}
+
+bool File::standsAt(const std::string& path) const {
+    os::FileId mine;
+    if (device_->identity(mine) != 0)
+        return true; // cannot tell: writes go on as they always did
+    os::FileId there;
+    return os::identityOf(path, there) == 0 && there == mine;
 }
 
 void File::truncate(std::uint64_t size) {

@@ -32,6 +32,10 @@ public:
     const std::string& path() const { return path_; }
     bool writable() const { return writable_; }
     void close();
+    // The name leads to this very file (not to one renamed over it, or to nothing).
+    bool standsAt(const std::string& path) const;
+    bool standsAtItsPath() const { return standsAt(path_); }
+    os::FileId identity() const; // zeros when the system cannot tell
 
     std::uint64_t size() const;
     // Reads exactly n bytes or throws (a short read means the file is shorter than it claims).
@@ -121,6 +125,10 @@ void removeFile(const std::string& path);
 std::string findCompanion(const std::string& path, std::string_view ext);
 // The name a new companion gets: the table's base name, the extension in the table's case.
 std::string companionName(const std::string& path, std::string_view ext);
+
+// Why a file or folder could not be created in `folder`, for the system error number the
+// creation gave (French): a read-only folder or medium says so, else the error's own text.
+std::string creationFailure(const std::string& folder, int systemError);
 
 // Today's date in local time.
 std::tm today();

@@ -1,10 +1,12 @@
 #include "mdx_index.h"
 
+#include "companion_guard.h"
 #include "file_io.h"
 #include "mdx_node.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace vorandel::dbase {
 
@@ -66,6 +68,43 @@ private:
     File file_;
     std::uint64_t end_ = 0;
 };
+
+// The existing index a rebuild writes into in place, or nullopt when the new one is to be
+// renamed over the name instead. In place only into an index of this table (a plain file: an
+// index with the tag; through a symbolic link: one inside the table's folder that also names
+// this table); another plain file (garbage, an index of other tags) is replaced by the rename,
+// which never touches its bytes (they may be another name's, by a hard link). Anything else
+// is refused.
+std::optional<File> rebuildTarget(const std::string& mdxPath, const std::string& dbfBaseName,
+                                  const std::string& tagName) {
+    const auto refuse = [](const std::string& why) {
+        return Error(why + " : l'index n'est pas reconstruit");
+    };
+    if (os::isSymbolicLink(mdxPath)) {
+        if (const std::string why = linkRefusal(mdxPath); !why.empty())
+            throw refuse(why);
+        std::string target;
+        if (const int err = os::resolvePath(mdxPath, target))
+            throw refuse("Le fichier « " + mdxPath + " » est un lien symbolique inutilisable (" +
+                         os::errorText(err) + ")");
+        File f(target, File::Mode::ReadWrite);
+        // The link may have been changed since it was resolved.
+        if (!f.standsAt(mdxPath) || !isIndexOf(f, dbfBaseName, tagName))
+            throw refuse(describeLink(mdxPath) + " n'est pas un index de la table « " +
+                         dbfBaseName + " »");
+        return f;
+    }
+    if (!entryExists(mdxPath))
+        return std::nullopt;
+    File f(mdxPath, File::Mode::ReadWrite);
+    if (os::isSymbolicLink(mdxPath)) // made a link meanwhile: looked at again next time
+        throw refuse("Le fichier « " + mdxPath + " » vient d'être remplacé par un lien symbolique");
+    // Under our name and of our tag: our index, whatever table its header names (a table
+    // renamed since, a restored copy).
+    if (!isIndexOf(f, "", tagName))
+        return std::nullopt;
+    return f;
+}
 
 } // namespace
 
@@ -191,7 +230,10 @@ void MdxIndex::build(const std::string& mdxPath, const std::string& dbfBaseName,
     t[246] = 1; // key present
 
     out.writeAt(0, head.data(), head.size());
-    if (!overwrite || !fileExists(mdxPath)) {
+    std::optional<File> to;
+    if (overwrite)
+        to = rebuildTarget(mdxPath, dbfBaseName, tagName);
+    if (!to) {
         out.commit(mdxPath);
         return;
     }
@@ -204,12 +246,11 @@ void MdxIndex::build(const std::string& mdxPath, const std::string& dbfBaseName,
     const File from(tmp, File::Mode::Read);
     std::string bytes(static_cast<std::size_t>(from.size()), '\0');
     from.readExact(0, bytes.data(), bytes.size());
-    File to(mdxPath, File::Mode::ReadWrite);
-    to.lockRange(0, 0);
-    to.write(0, bytes);
-    to.truncate(bytes.size());
-    to.sync();
-    to.unlockRange(0, 0);
+    to->lockRange(0, 0);
+    to->write(0, bytes);
+    to->truncate(bytes.size());
+    to->sync();
+    to->unlockRange(0, 0);
 }
 
 } // namespace vorandel::dbase

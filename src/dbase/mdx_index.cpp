@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <random>
 #include <utility>
 
 namespace vorandel::dbase {
@@ -23,6 +24,18 @@ void todayYmd(unsigned char out[3]) {
 
 std::string notAnIndex(const std::string& path, const std::string& why) {
     return "Le fichier d'index « " + path + " » n'est pas un index dBase IV utilisable : " + why;
+}
+
+std::uint64_t builtNodes(std::uint64_t entries, const Geometry& g) {
+    // As build() packs them: maxKeys - 1 entries a leaf, maxKeys - 1 children an inner node.
+    const std::uint64_t cap = std::uint64_t(g.maxKeys - 1);
+    std::uint64_t level = std::max<std::uint64_t>(1, (entries + cap - 1) / cap);
+    std::uint64_t nodes = level;
+    while (level > 1) {
+        level = (level + cap - 1) / cap;
+        nodes += level;
+    }
+    return nodes;
 }
 
 } // namespace mdx
@@ -132,6 +145,16 @@ void MdxIndex::Impl::touchDate() {
 }
 
 std::uint32_t MdxIndex::Impl::allocate() {
+    const auto now = std::chrono::steady_clock::now();
+    while (!freed.empty() && now - freed.front().at >= reuseDelay) {
+        const std::uint32_t page = freed.front().page;
+        freed.pop_front();
+        unsigned char mark[4];
+        const std::uint64_t at = std::uint64_t(page) * kPageSize;
+        if (page + std::uint64_t(kPagesPerNode) <= nextFree &&
+            file.readSome(at + kNodeMarkOffset, mark, 4) == 4 && get32(mark) == freeMark)
+            return page;
+    }
     const std::uint32_t page = nextFree;
     if (page > 0xFFFFFFFFu - kPagesPerNode)
         fail("fichier plein");
@@ -139,6 +162,22 @@ std::uint32_t MdxIndex::Impl::allocate() {
     todayYmd(storedDate);
     writeCounters();
     return page;
+}
+
+void MdxIndex::Impl::release(const std::vector<std::uint32_t>& pages) {
+    const auto now = std::chrono::steady_clock::now();
+    unsigned char mark[4];
+    put32(mark, freeMark);
+    for (const std::uint32_t page : pages) {
+        // The mark only: a reader still on its way to the page finds the node it expected.
+        // Unmarked, the page stays unreachable, which is no fault of the change just made.
+        try {
+            writeAt(std::uint64_t(page) * kPageSize + kNodeMarkOffset, mark, 4);
+        } catch (const Error&) {
+            continue;
+        }
+        freed.push_back({page, now});
+    }
 }
 
 void MdxIndex::Impl::setRoot(std::uint32_t page) {
@@ -419,6 +458,7 @@ void MdxIndex::open(File file, std::uint8_t expectedLdid, const std::string& tag
     v.visit(d->root, 0);
     d->depth = v.leafDepth + 1;
     d->count = v.count;
+    d->filePagesAtOpen = filePages;
     d->openOrder = std::move(v.order);
     std::uint64_t nextFree = std::max({get32(h + 32), filePages, v.maxPage + kPagesPerNode});
     nextFree += nextFree % 2; // keep nodes on even pages, as every writer does
@@ -426,6 +466,10 @@ void MdxIndex::open(File file, std::uint8_t expectedLdid, const std::string& tag
     if (nextFree > 0xFFFFFFFFu - kPagesPerNode)
         d->fail("numéro du prochain bloc libre invalide (" + std::to_string(get32(h + 32)) + ")");
     d->nextFree = static_cast<std::uint32_t>(nextFree);
+    std::random_device random;
+    do
+        d->freeMark = random();
+    while (d->freeMark == 0);
     d_ = std::move(d);
 }
 
@@ -579,6 +623,19 @@ MdxIndex::fullCheck(std::uint32_t recordCount,
     auto more = checkEntries(d, recordCount, &keyOfRecord, true);
     problems.insert(problems.end(), more.begin(), more.end());
     return problems;
+}
+
+void MdxIndex::setReuseDelay(std::chrono::milliseconds delay) {
+    need(d_);
+    d_->reuseDelay = delay;
+}
+
+bool MdxIndex::oversized() const {
+    const Impl& d = need(d_);
+    const std::uint64_t nodes = d.filePagesAtOpen > kFirstNodePage
+                                    ? (d.filePagesAtOpen - kFirstNodePage) / kPagesPerNode
+                                    : 0;
+    return nodes > std::uint64_t(kOversize) * builtNodes(d.count, d.geo) + kOversizeSlack;
 }
 
 void MdxIndex::flush() {

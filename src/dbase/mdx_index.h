@@ -11,12 +11,23 @@
 //
 // Other writers: insert, remove and clear run under the table's write lock, lock the whole file
 // (the dBase component locks the pages it writes, and waits for them), and first read the
-// header, root and depth again, so that pages another writer took are never taken twice.
+// header, root and depth again, so that pages another writer took are never taken twice. The
+// component reads pages without a lock: every write takes a valid tree to a valid tree (see
+// mdx_update.cpp), and a freed page keeps its old node a while before it is reused.
+//
+// Size bound: 3 KB of headers and 1 KB a node. Pages taken out of the tree are reused by the
+// instance that freed them, so a session adds to the nodes the file held at open no more than
+// the growth of its tree at its largest plus the pages it freed within the last reuse delay
+// (none at a human's pace, some thousands under renames flat out). Pages left unreachable by other
+// writers and by earlier sessions are counted by open(): oversized() (more than kOversize times
+// the nodes of a fresh build, plus kOversizeSlack) has the table engine rebuild the index at a
+// writable open. A tree under endless renames holds about twice the nodes of a fresh build.
 
 #include "collation.h"
 #include "error.h"
 #include "file_io.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +60,8 @@ public:
     // overwrite: an existing file gets the new content in place (whole file locked), so that
     // another program that has it open sees the new index instead of writing on in a file
     // renamed away; the caller marks the table so that a crash part-way makes it rebuilt again.
+    // Only into an index of this table, and through a link only inside the table's folder
+    // (else refused); another plain file is replaced by the rename instead.
     static void build(const std::string& mdxPath, const std::string& dbfBaseName, std::uint8_t ldid,
                       const std::string& tagName, int keyLength, std::vector<Entry> entries,
                       bool overwrite = false);
@@ -103,10 +116,21 @@ public:
     // leaf of equal keys passed over. Keys are raw bytes, blank-padded here.
     // insert places an entry after the equal keys with a lower record number; remove throws
     // vorandel::Error when (key, recno) is not in the index; clear leaves one empty leaf root
-    // and cuts the file to it. Splits take new pages at the end; freed pages are not reused.
+    // and cuts the file to it. New nodes take a page this instance freed at least the reuse
+    // delay ago, else a new one at the end.
     void insert(std::string_view key, std::uint32_t recno);
     void remove(std::string_view key, std::uint32_t recno);
     void clear();
+
+    // How long a freed page waits before it is reused (10 s unless set; tests set 0).
+    void setReuseDelay(std::chrono::milliseconds delay);
+
+    // True when the file holds far more nodes than its entries need: more than kOversize times
+    // the nodes a fresh build would write, plus kOversizeSlack. What open() found; a rebuild
+    // brings it back to a fresh build's size.
+    bool oversized() const;
+    static constexpr int kOversize = 4;
+    static constexpr int kOversizeSlack = 64;
 
     // Forces the changes made so far to disk. Changes are ordered but not synced
     // one by one, which would cost milliseconds each.

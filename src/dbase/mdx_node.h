@@ -6,8 +6,10 @@
 #include "file_io.h"
 #include "mdx_index.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,13 @@ constexpr std::size_t kNodeEntriesOffset = 8;
 constexpr int kMaxDepth = 32; // far beyond any real tree; guards against corrupt files
 constexpr int kMinKeyLength = 1;
 constexpr int kMaxKeyLength = 254; // longest character field
+// Offset of the node dword no reader interprets (TDbf writes 0, Perl XBase skips it): a page
+// this program freed carries its owner's mark there until it is taken again.
+constexpr std::size_t kNodeMarkOffset = 4;
+// A freed page keeps its old node for this long before it is reused, for the dBase component,
+// which reads pages without a lock and keeps page numbers from one of its operations to the next
+// (seconds while it waits for a lock): taken again after 250 ms, they made it crash or hang.
+constexpr std::chrono::milliseconds kFreeQuarantine{10000};
 
 inline std::uint32_t get32(const unsigned char* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -90,6 +99,9 @@ struct RawNode {
     }
 };
 
+// Nodes a fresh build of `entries` keys writes (leaves and inner levels).
+std::uint64_t builtNodes(std::uint64_t entries, const Geometry& g);
+
 // Today as dBase stores it: year - 1900, month, day.
 void todayYmd(unsigned char out[3]);
 
@@ -114,6 +126,19 @@ struct MdxIndex::Impl {
     mutable bool countStale = false;      // another writer may have changed the tree since
     std::vector<std::uint32_t> openOrder; // the leaves' record numbers met by open()
     int depth = 1;                        // levels, leaves included
+
+    // Pages this instance took out of the tree, oldest first, each marked with `freeMark`. Only
+    // the instance that freed a page reuses it, and only while the mark is still there: a
+    // rebuild or an emptying by another program overwrites or cuts it, and no other writer
+    // takes a page below the file's end.
+    struct FreedPage {
+        std::uint32_t page;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::deque<FreedPage> freed;
+    std::uint32_t freeMark = 0; // random, never 0, drawn at open
+    std::chrono::milliseconds reuseDelay = mdx::kFreeQuarantine;
+    std::uint64_t filePagesAtOpen = 0; // for oversized()
     unsigned char storedDate[3] = {0, 0, 0};
 
     [[noreturn]] void fail(const std::string& why) const;
@@ -129,9 +154,12 @@ struct MdxIndex::Impl {
     void encode(const mdx::Node& node, unsigned char* out) const;
     void decode(std::uint32_t page, const unsigned char* in, mdx::Node& node) const;
 
-    // Takes the next unused page pair for a new node; the header is updated before the node
-    // is written, so a crash leaves at worst an unreachable page.
+    // A page pair for a new node: one this instance freed at least reuseDelay ago, else
+    // the next unused one at the end, counted in the header before the node is written (a crash
+    // leaves at worst an unreachable page).
     std::uint32_t allocate();
+    // After the last write that pointed at them: the pages wait for reuse.
+    void release(const std::vector<std::uint32_t>& pages);
     void setRoot(std::uint32_t page);
     void touchDate();
     void writeCounters() const;

@@ -1,7 +1,13 @@
-// In-place B-tree changes. Write order, everywhere: a new node before the node or header that
-// refers to it, children before parents, and the tag header's root last. A crash part-way
-// therefore leaves entries missing or duplicated, or a separator below its child's keys, all of
-// which open() or quickCheck() reports (the engine then rebuilds).
+// In-place B-tree changes, written so that every single write takes a valid tree to a valid
+// tree: the dBase component reads index pages without a lock, and a crash may stop after any
+// write. A split never changes its node in place: both halves go to new pages, then one write of
+// the parent swaps them in for the old node, whose page is freed once nothing points at it; a
+// root that splits becomes, in one write of its own page, the parent of its two halves. A leaf
+// change that needs no split is one write of that leaf; a separator made loose by a removal is
+// tightened after it (a loose bound still leads every search to its key); an emptied child leaves
+// its parent in one write, and the tree keeps its depth. A crash therefore leaves an old or a new
+// tree, and between the removal and the insertion of a renamed card, the card missing, which
+// quickCheck() reports (the engine then rebuilds).
 
 #include "mdx_index.h"
 
@@ -25,6 +31,8 @@ using Path = std::vector<Level>;
 class Updater {
 public:
     explicit Updater(MdxIndex::Impl& d) : d_(d) {}
+    Updater(const Updater&) = delete;
+    Updater& operator=(const Updater&) = delete;
 
     // Descends by key only: the first child whose separator is >= key. Leaves idx at the
     // leaf's first entry for which pick() is true (or its count).
@@ -158,16 +166,17 @@ public:
 
         const int leafIndex = int(path.size()) - 1;
         if (leaf.count() <= d_.geo.maxKeys) {
-            d_.write(leaf);
+            // A raised bound first: until the leaf is written it is only loose.
             if (newMax)
                 raise(path, leafIndex - 1, key);
+            d_.write(leaf);
         } else {
             splitAndPropagate(path, leafIndex,
                               newMax ? std::optional<std::string>(key) : std::nullopt);
         }
+        finish();
         if (!d_.countStale)
             d_.count++;
-        d_.touchDate();
     }
 
     void remove(const std::string& key, std::uint32_t recno) {
@@ -197,14 +206,35 @@ public:
             if (wasMax && leaf.count() > 0)
                 lower(path, leafIndex - 1, leaf.keys.back());
         } else {
-            dropChild(path, leafIndex - 1); // the empty leaf is left unreachable
+            // The empty leaf leaves the nearest ancestor that has other children. When none
+            // has, the levels stay, down to the empty leaf: the tree never gets shallower, as
+            // in the dBase component, which keeps one page object per level while it reads and
+            // would take a leaf for an inner node.
+            int L = leafIndex - 1;
+            while (L >= 0 && path[std::size_t(L)].node.count() == 0)
+                --L;
+            if (L < 0) {
+                d_.write(leaf);
+            } else {
+                dropChild(path, L);
+                for (std::size_t i = std::size_t(L) + 1; i < path.size(); ++i)
+                    unlinked_.push_back(path[i].node.page);
+            }
         }
+        finish();
         if (!d_.countStale)
             d_.count--;
-        d_.touchDate();
     }
 
 private:
+    // After the change's last write: the header's date, and the pages taken out of the tree
+    // wait for reuse (not on a failure, which may leave them in it).
+    void finish() {
+        d_.touchDate();
+        d_.release(unlinked_);
+        unlinked_.clear();
+    }
+
     template <class Pick>
     bool seekExact(Path& path, const std::string& key, std::uint32_t recno, Pick pick) const {
         while (path.back().idx == path.back().node.count()) {
@@ -262,21 +292,10 @@ private:
         }
     }
 
-    // path[L]'s chosen child has become empty: take it out of path[L].
+    // path[L]'s chosen child, one of several, has become empty: take it out of path[L].
     void dropChild(Path& path, int L) {
         Level& l = path[std::size_t(L)];
         Node& node = l.node;
-        if (node.count() == 0) {
-            if (L == 0) {
-                Node empty;
-                empty.page = node.page;
-                d_.write(empty);
-                d_.depth = 1;
-            } else {
-                dropChild(path, L - 1);
-            }
-            return;
-        }
         const auto c = std::size_t(l.idx);
         if (c < node.keys.size()) {
             node.ptrs.erase(node.ptrs.begin() + long(c));
@@ -289,24 +308,14 @@ private:
             d_.write(node);
             lower(path, L - 1, newMax);
         }
-        if (L == 0)
-            collapseRoot(node);
     }
 
-    // A root left with a single child hands the root over to it.
-    void collapseRoot(Node root) {
-        while (!root.leaf && root.count() == 0) {
-            const std::uint32_t child = root.ptrs.front();
-            root = d_.read(child);
-            d_.setRoot(child);
-            d_.depth--;
-        }
-    }
-
-    // path[L].node holds one entry too many: split it, insert the new left half's reference
-    // into the parent, and go on up. `raised` is the subtree's new largest key, if it grew.
+    // path[L].node holds one entry too many: split it into two new pages, put both in the
+    // parent in place of the node, and go on up. `raised` is the subtree's new largest key, if
+    // it grew.
     void splitAndPropagate(Path& path, int L, std::optional<std::string> raised) {
         Node& node = path[std::size_t(L)].node;
+        const std::uint32_t oldPage = node.page;
         Node left;
         left.leaf = node.leaf;
         std::string leftMax;
@@ -328,22 +337,27 @@ private:
         }
         left.page = d_.allocate();
         d_.write(left);
-        d_.write(node); // the right half stays where the parent already points
+        node.page = d_.allocate();
+        d_.write(node);
 
         if (L == 0) {
+            // The root stays on its page, now over its two halves: the tag header, which the
+            // dBase component writes back from the copy it read before its own change, never
+            // has to name another root.
             Node root;
             root.leaf = false;
             root.ptrs = {left.page, node.page};
             root.keys = {leftMax};
-            root.page = d_.allocate();
+            root.page = oldPage;
             d_.write(root);
-            d_.setRoot(root.page);
             d_.depth++;
             return;
         }
+        unlinked_.push_back(oldPage);
         Level& parent = path[std::size_t(L - 1)];
         Node& p = parent.node;
         auto c = std::size_t(parent.idx);
+        p.ptrs[c] = node.page;
         p.ptrs.insert(p.ptrs.begin() + long(c), left.page);
         p.keys.insert(p.keys.begin() + long(c), leftMax);
         ++c;
@@ -363,6 +377,7 @@ private:
     }
 
     MdxIndex::Impl& d_;
+    std::vector<std::uint32_t> unlinked_;
 };
 
 } // namespace
@@ -422,6 +437,7 @@ void MdxIndex::clear() {
     d.count = 0;
     d.countStale = false;
     d.openOrder.clear();
+    d.freed.clear();
     d.nextFree = kFirstNodePage + kPagesPerNode;
     todayYmd(d.storedDate);
     d.writeCounters();

@@ -23,6 +23,7 @@ public:
     bool isOpen() const { return file_.isOpen(); }
     bool writable() const { return file_.writable(); }
     const std::string& path() const { return file_.path(); }
+    bool standsAtItsPath() const { return file_.standsAtItsPath(); }
     std::uint32_t blockSize() const { return blockSize_; }
 
     // The bytes of the memo starting at block; empty for block 0. Throws naming the file when

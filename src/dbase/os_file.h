@@ -15,6 +15,13 @@ enum class OpenMode { Read, ReadWrite, CreateNew };
 enum class EntryKind { Missing, Regular, Directory, Other };
 enum class LockKind { Shared, Exclusive };
 
+// What tells one file from another on its medium, whatever its names.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
 // One open file. Each call returns 0 or a system error number. Locks are advisory byte-range
 // locks that exclude other open files (of this process too) and the locks other programs take
 // with the system's ordinary record locks.
@@ -27,6 +34,11 @@ public:
     virtual int writeAt(std::uint64_t offset, const void* buf, std::size_t n,
                         std::size_t& done) = 0;
     virtual int truncate(std::uint64_t size) = 0;
+    // Non-zero when the device cannot tell (then nobody can say it was replaced).
+    virtual int identity(FileId& out) const {
+        (void)out;
+        return -1;
+    }
     virtual int syncData() = 0;
     // wait: block until granted; else false at once when another holder has it.
     virtual bool lock(LockKind kind, std::uint64_t start, std::uint64_t length, bool wait) = 0;
@@ -45,6 +57,12 @@ int openDevice(const std::string& path, OpenMode mode, std::unique_ptr<Device>& 
                EntryKind& kind);
 
 EntryKind entryKind(const std::string& path);
+// The file a name leads to now (links followed); a system error number when none.
+int identityOf(const std::string& path, FileId& out);
+bool isSymbolicLink(const std::string& path); // the entry itself, not what it leads to
+// The absolute path with every link and dot resolved; a system error number when the name
+// leads nowhere (a dangling link, a loop of links).
+int resolvePath(const std::string& path, std::string& out);
 bool canWrite(const std::string& path); // permissions and medium allow writing
 int renameEntry(const std::string& from, const std::string& to);
 void removeEntry(const std::string& path);
@@ -56,5 +74,6 @@ std::tm localNow();
 std::string errorText(int error);
 int errorFolder();          // the number openDevice gives for a folder
 bool isAccessDenied(int e); // permissions or a read-only medium
+bool isReadOnlyMedium(int e);
 
 } // namespace vorandel::dbase::os

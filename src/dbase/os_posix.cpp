@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -16,6 +17,10 @@
 namespace vorandel::dbase::os {
 
 namespace {
+
+FileId idOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
 
 class PosixDevice final : public Device {
 public:
@@ -58,6 +63,14 @@ public:
 
     int truncate(std::uint64_t size) override {
         return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+    }
+
+    int identity(FileId& out) const override {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0)
+            return errno;
+        out = idOf(st);
+        return 0;
     }
 
     int syncData() override {
@@ -166,6 +179,28 @@ EntryKind entryKind(const std::string& path) {
     return kindOf(st.st_mode);
 }
 
+int identityOf(const std::string& path, FileId& out) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno;
+    out = idOf(st);
+    return 0;
+}
+
+bool isSymbolicLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+int resolvePath(const std::string& path, std::string& out) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return errno;
+    out = resolved;
+    std::free(resolved);
+    return 0;
+}
+
 bool canWrite(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
@@ -204,6 +239,8 @@ std::string errorText(int err) {
         return "accès refusé";
     case EROFS:
         return "support en lecture seule";
+    case ELOOP:
+        return "boucle de liens symboliques";
     case ENOSPC:
     case EDQUOT:
         return "disque plein";
@@ -238,6 +275,10 @@ int errorFolder() {
 
 bool isAccessDenied(int e) {
     return e == EACCES || e == EPERM || e == EROFS;
+}
+
+bool isReadOnlyMedium(int e) {
+    return e == EROFS;
 }
 
 } // namespace vorandel::dbase::os

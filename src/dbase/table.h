@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ struct FieldDef {
     FieldType type = FieldType::Character;
     int length = 0; // bytes in the record (10 for memo, binary and general fields)
     int decimals = 0;
+    bool operator==(const FieldDef&) const = default;
 };
 
 enum class TableState { Browse, Insert, Edit };
@@ -49,12 +51,16 @@ public:
     // Opens an existing table; the memo file and index are found beside it (any case of their
     // extension). Rebuilds a missing or inconsistent index. Current record: the first visible one.
     // A table whose files cannot all be written (a read-only copy or medium, a read-only memo
-    // file or index beside it) is opened read-only, and openNote() says why.
+    // file or index beside it) is opened read-only, and openNote() says why. So is one whose
+    // memo file or index is a symbolic link that leads out of the table's folder (or nowhere),
+    // or to a file inside it that is not this table's: nothing is written through such a link.
     void open(const std::string& dbfPath, const std::string& indexTag,
               Access access = Access::ReadWrite);
     // Rebuilds the index of a closed table from its records: written beside it, then renamed
     // over the old one, and marked in the table header. Refused while another instance has the
-    // table open (it would keep writing to the replaced file).
+    // table open (it would keep writing to the replaced file). An existing index is written
+    // into in place only when it is an index of this table (else the new one is renamed over
+    // a plain file), and through a link only to one inside the table's folder (else refused).
     static void reindex(const std::string& dbfPath, const std::string& indexTag);
 
     void close(); // posts nothing: the caller ends a pending insert or edit first
@@ -65,6 +71,9 @@ public:
     std::string indexPath() const;
 
     bool isReadOnly() const;
+    // Throws StaleTableError when another program has cut the table file short since it was
+    // read: what the list holds may no longer be in the file.
+    void checkNotCutShort() const;
     // Why a table asked for read and write was opened read-only (French); empty otherwise.
     const std::string& openNote() const;
 
@@ -83,6 +92,9 @@ public:
     // The visible list: live records passing the filter, in index order.
     std::size_t visibleCount() const;
     std::uint32_t recordAt(std::size_t row) const; // 1-based record number
+    // The record numbers of the visible list, in order; valid until the next call that changes
+    // the table, its filter or its order.
+    std::span<const std::uint32_t> visibleRecords() const;
     std::optional<std::size_t> currentRow() const; // nullopt when the view is empty
     std::uint32_t currentRecord() const;           // 0 when none (or a new record)
     bool isEmpty() const;
@@ -97,14 +109,21 @@ public:
     bool bof() const;
 
     TableState state() const;
-    void insert();         // a blank record in insert mode (not yet in the file)
-    void edit();           // edit mode on the current record; on an empty view: insert()
-    void post();           // writes memo blocks, then the record, then the header, then the index
+    void insert(); // a blank record in insert mode (not yet in the file)
+    void edit();   // edit mode on the current record; on an empty view: insert()
+    // Writes memo blocks, then the record, then the header, then the index. Like every write
+    // (delete, empty), refused before writing anything when one of the open files no longer
+    // stands at its name (another program renamed a file over it, or removed it): refresh.
+    void post();
     void cancel();         // drops the pending insert or edit
     bool modified() const; // the pending record differs from what the file holds
     void deleteCurrent();  // deletion mark; error on an empty view
-    void refresh();        // ends a pending insert/edit (written if modified), re-reads the files
-    void emptyTable();     // zero records, index emptied, memo file untouched
+    // Ends a pending insert/edit (written if modified), then opens afresh the files that now
+    // stand at the table's names, as open() does, keeping the filter. The old files stay in
+    // use when that fails (the table gone, or replaced by one of other fields); a changed
+    // pending record is refused, and kept, when the files were replaced.
+    void refresh();
+    void emptyTable(); // zero records, index emptied, memo file untouched
 
     // Field values of the current record (the pending one in insert/edit mode). Character fields
     // come back without trailing blanks; memo fields as their text; binary fields as raw bytes.

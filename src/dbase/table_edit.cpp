@@ -73,6 +73,9 @@ void Table::Impl::post() {
         throw Error("La table « " + path + " » n'est pas en mode édition ou insertion");
     requireWritable();
     WriteLock lock(dbf);
+    // Before anything is read again or written: another program may have renamed new files
+    // into place, and a card written into the old ones would be gone with them.
+    requireOwnFiles();
     catchUpWithDisk();
     const bool inserting = state == TableState::Insert;
     if (!inserting && editRecno > layout.recordCount)
@@ -310,6 +313,7 @@ void Table::deleteCurrent() {
     d->requireWritable();
     {
         WriteLock lock(d->dbf);
+        d->requireOwnFiles();
         d->catchUpWithDisk();
         PeerRecordLock recordLock(d->dbf, r);
         const std::uint64_t at =
@@ -330,29 +334,51 @@ void Table::deleteCurrent() {
 
 void Table::refresh() {
     d->requireOpen();
+    const std::string replaced = d->replacedFile();
+    if (!replaced.empty() && d->isModified())
+        throw Error("Le fichier « " + replaced +
+                    " » a été remplacé ou supprimé par un autre programme : la fiche en cours "
+                    "ne peut pas y être enregistrée. Annulez-la, puis rafraîchissez la table");
     d->endPending();
-    const std::uint32_t keep = d->currentRecno();
-    std::optional<WriteLock> lock; // as at open: a rebuild decided here is not a race
-    if (d->dbf.writable())
-        lock.emplace(d->dbf);
-    if (d->memo.isOpen()) {
-        const std::string memoPath = d->memo.path();
-        d->memo.open(memoPath,
-                     d->layout.memoKind == MemoKind::DBase3 ? MemoKind::DBase3 : MemoKind::DBase4,
-                     d->dbf.writable());
+    // The files that stand in the folder now, opened afresh as at open (another program may
+    // have renamed new ones into place): the old ones stay in use until the new ones are open.
+    const bool sameTable = d->dbf.standsAt(d->path);
+    const std::uint32_t current = d->currentRecno();
+    const std::uint32_t keep = sameTable ? current : 0;
+    // The old lists go first (made again from the old files if the new ones cannot be
+    // opened): a large table's would be held twice meanwhile.
+    d->resetCaches();
+    d->visible = {};
+    d->invalidateView(current);
+    auto fresh = std::make_unique<Impl>();
+    try {
+        if (!entryExists(d->path) && !os::isSymbolicLink(d->path)) // a loop says so itself
+            throw Error("La table « " + d->path +
+                        " » a été supprimée ou renommée par un autre programme : elle ne peut "
+                        "pas être rafraîchie");
+        fresh->load(d->path, d->tag, d->access);
+        if (fresh->defs != d->defs)
+            throw Error("La table « " + d->path +
+                        " » a été remplacée par une table d'une autre structure : fermez le "
+                        "programme et rouvrez-le");
+    } catch (...) {
+        fresh->closeFiles();
+        throw;
     }
-    // No rebuild while the dBase component keeps posting.
-    std::optional<IndexChangeGuard> guard;
-    if (lock)
-        guard.emplace(d->dbf, d->memo);
-    d->readLayout();
-    d->setUpOrder(guard.has_value());
+    const std::string expression = d->filterText;
+    const bool wasFiltered = d->filtered;
+    d.swap(fresh);
+    fresh->closeFiles();
+    // The same fields, but the value in the new table's code page.
+    setFilter(expression);
+    d->filtered = wasFiltered;
     d->invalidateView(keep);
 }
 
 void Table::emptyTable() {
     d->requireOpen();
     d->requireWritable();
+    d->requireOwnFiles();
     d->cancel();
     // Another instance reading the mapped records would die if the file were cut under it.
     if (!d->dbf.tryPresenceExclusive())

@@ -79,6 +79,8 @@ struct Table::Impl {
     MemoFile memo;
     MdxIndex mdx;
     std::string mdxPath;
+    os::FileId mdxId;
+    Access access = Access::ReadWrite;
     bool useMdx = false; // the order comes from (and is kept in) the .mdx
     std::string openNote;
     DbfLayout layout;
@@ -127,9 +129,6 @@ struct Table::Impl {
     bool isOpen() const { return dbf.isOpen(); }
     void requireOpen() const;
     void load(const std::string& dbfPath, const std::string& indexTag, Access access);
-    // For a writable open: the companion that cannot be written, if any (the table is then
-    // opened read-only).
-    std::string readOnlyCompanion() const;
     void readLayout(); // header, mapping, record count
     // Index or in-memory order. laterRecords: entries past the counted records are left out
     // rather than taken for damage (the dBase component's append in progress, during a session).
@@ -149,6 +148,19 @@ struct Table::Impl {
     void markTransaction(bool inProgress);
     void writeFlags();
     void dropIndex(const std::string& why); // after an index write failed
+
+    // --- table_files.cpp
+    // For a writable open: why one of the companions must not be written (the table is then
+    // opened read-only), "" when both may: a file that cannot be written, a link out of the
+    // folder or onto a file that is not this table's.
+    std::string companionNote() const;
+    // The index at mdxPath, its identity kept to tell it from a file renamed over it later.
+    void openIndex(bool readOnly);
+    // The first open file that no longer stands at its path (another program renamed a file
+    // over it, or removed it), "" when all three do.
+    std::string replacedFile() const;
+    // Before any write: refused, naming the file, when replacedFile() is not empty.
+    void requireOwnFiles() const;
 
     // --- table_view.cpp
     const unsigned char* record(std::uint32_t recno) const {

@@ -3,6 +3,8 @@
 #include "table_impl.h"
 #include "table_replace.h"
 
+#include "companion_guard.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -88,20 +90,10 @@ void Table::Impl::resetCaches() {
     viewValid = false;
 }
 
-std::string Table::Impl::readOnlyCompanion() const {
-    for (const char* ext : {".dbt", ".mdx"}) {
-        if (std::string_view(ext) == ".dbt" && !layout.hasMemoFields())
-            continue;
-        const std::string p = findCompanion(path, ext);
-        if (!p.empty() && fileExists(p) && !canWrite(p))
-            return p;
-    }
-    return {};
-}
-
 void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag, Access access) {
     path = dbfPath;
     tag = indexTag;
+    this->access = access;
     openNote.clear();
     // Read-only copies and media still open, for reading.
     dbf = access == Access::ReadOnly ? File(dbfPath, File::Mode::Read) : openPreferWrite(dbfPath);
@@ -114,10 +106,8 @@ void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag, 
     if (dbf.writable()) {
         // A table whose memo file or index cannot be written could not keep them in step.
         readLayout();
-        const std::string locked = readOnlyCompanion();
-        if (!locked.empty()) {
-            openNote = "Le fichier « " + locked +
-                       " » ne peut pas être modifié : la table est ouverte en lecture seule";
+        if (std::string note = companionNote(); !note.empty()) {
+            openNote = std::move(note);
             map.unmap();
             dbf = File(dbfPath, File::Mode::Read);
             dbf.holdPresence();
@@ -199,7 +189,7 @@ void Table::Impl::setUpOrder(bool allowRebuild, bool laterRecords) {
         if (!(layout.flags & 1) || !fileExists(mdxPath))
             break;
         try {
-            mdx.open(mdxPath, layout.languageDriver, tag, defs[keyField].length, !dbf.writable());
+            openIndex(!dbf.writable());
             order = mdx.takeOpenWalk();
             sound = takeOrder(laterRecords);
             if (sound && layout.transaction)
@@ -208,6 +198,10 @@ void Table::Impl::setUpOrder(bool allowRebuild, bool laterRecords) {
                             .empty();
             if (sound && layout.transaction && dbf.writable() && allowRebuild)
                 markTransaction(false);
+            // Far larger than its keys need (pages other writers or past sessions left
+            // unreachable): rebuilt as a damaged one is, which bounds the file.
+            if (sound && allowRebuild && !laterRecords && dbf.writable() && mdx.oversized())
+                sound = false;
         } catch (const Error&) {
             sound = false;
         }
@@ -255,6 +249,11 @@ void Table::Impl::rebuildIndex() {
     entries.reserve(layout.recordCount);
     for (std::uint32_t r = 1; r <= layout.recordCount; ++r)
         entries.push_back({std::string(keyOf(r)), r});
+    // Refused before the table is marked: a link the rebuild would not write through.
+    if (const std::string why =
+            companionRefusal(mdxPath, Companion::Index, baseName(path), tag, MemoKind::DBase4);
+        !why.empty())
+        throw Error(why + " : l'index n'est pas reconstruit");
     dbf.lockForWrite();
     try {
         const IndexChangeGuard guard(dbf, memo);
@@ -281,7 +280,7 @@ void Table::Impl::rebuildIndex() {
         throw;
     }
     dbf.unlock();
-    mdx.open(mdxPath, layout.languageDriver, tag, defs[keyField].length);
+    openIndex(false);
 }
 
 void Table::Impl::sortInMemory() {

@@ -21,8 +21,8 @@ bool Table::Impl::keyLess(std::string_view ka, std::uint32_t ra, std::string_vie
 namespace {
 
 [[noreturn]] void throwShrunk(const std::string& path) {
-    throw Error("La table « " + path +
-                " » a été raccourcie par un autre programme : rafraîchissez-la");
+    throw StaleTableError("La table « " + path +
+                          " » a été raccourcie par un autre programme : rafraîchissez-la");
 }
 
 } // namespace
@@ -33,6 +33,11 @@ void Table::Impl::checkNotShrunk() const {
         layout.headerLength + static_cast<std::uint64_t>(layout.recordCount) * layout.recordLength;
     if (dbf.size() < needed)
         throwShrunk(path);
+}
+
+void Table::checkNotCutShort() const {
+    d->requireOpen();
+    d->checkNotShrunk();
 }
 
 const unsigned char* Table::Impl::checkedRecord(std::uint32_t recno) const {
@@ -384,6 +389,13 @@ std::uint32_t Table::recordAt(std::size_t row) const {
         throw Error("Ligne " + std::to_string(row) + " hors de la liste (" +
                     std::to_string(d->visible.size()) + " fiches)");
     return d->visible[row];
+}
+
+std::span<const std::uint32_t> Table::visibleRecords() const {
+    if (!d->isOpen())
+        return {};
+    d->ensureView();
+    return d->visible;
 }
 
 std::optional<std::size_t> Table::currentRow() const {

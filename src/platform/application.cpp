@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include "dbase/error.h"
+#include "platform/error_report.h"
 #include "platform/prompts.h"
 
 #include <QLibraryInfo>
@@ -13,21 +14,30 @@ namespace vorandel::platform {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
+// Whatever a command, a listener or a model let escape ends that command, not the program.
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const vorandel::Error& e) {
-        showError(QString::fromUtf8(e.what()));
+    } catch (const StaleTableError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        if (staleShown_.contains(text))
+            return false; // said already; it holds until the user refreshes
+        staleShown_ << text;
+        showError(text);
+    } catch (...) {
+        if (prompts_)
+            showErrorBox(*prompts_, std::current_exception());
+        else
+            logError(std::current_exception());
     }
     return false;
 }
 
 void Application::showError(const QString& message) {
-    const QString text = errorBoxText(message);
     if (prompts_)
-        prompts_->error(text);
+        showErrorBox(*prompts_, message);
     else
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", errorBoxText(message).toLocal8Bit().constData());
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #pragma once
 
-// The application object: the one place where a command's vorandel::Error is caught and shown.
+// The application object: the one place where an error that ended a command is caught and
+// shown (see error_report.h for what is said of it).
 
 #include <QApplication>
+#include <QStringList>
 
 namespace vorandel::platform {
 
@@ -14,6 +16,8 @@ public:
     // Where errors are shown; without one they go to the standard error stream.
     void setErrorPrompts(Prompts* prompts) { prompts_ = prompts; }
     bool notify(QObject* receiver, QEvent* event) override;
+    // A StaleTableError is shown once until this is called (the user refreshes the table).
+    void forgetStaleErrors() { staleShown_.clear(); }
     // Shows an error the way the event-loop handler does (for code that runs outside the loop).
     void showError(const QString& message);
     // Loads Qt's French translations so that the standard buttons read Oui/Non/Annuler.
@@ -26,6 +30,7 @@ public:
 
 private:
     Prompts* prompts_ = nullptr;
+    QStringList staleShown_;
 };
 
 } // namespace vorandel::platform

@@ -1,13 +1,13 @@
 #include "platform/printer.h"
 
-#include <QMetaObject>
-#include <QPaintEngine>
+#include "platform/print_preview.h"
+
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <exception>
+#include <stdexcept>
 
 namespace vorandel::platform {
 
@@ -44,35 +44,19 @@ void SystemPrinter::print(const PrintJob& job) {
 }
 
 void SystemPrinter::preview(const PrintJob& job) {
+    if (!job.pages)
+        throw std::logic_error("a preview job without its preview pages");
     const QPrinterInfo info = printerFor(job);
     QPrinter printer(QPrinter::HighResolution);
     if (!info.isNull())
         printer.setPrinterName(info.printerName());
     prepare(printer, job);
 
-    QPrintPreviewDialog dialog(&printer, parent_);
-    if (!job.name.isEmpty())
-        dialog.setWindowTitle(job.name);
-    bool printedOnPaper = false;
-    std::exception_ptr failure;
-    // No exception may cross Qt's signal: the first one closes the preview and is rethrown.
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
-        if (failure)
-            return;
-        const bool onPaper = p->paintEngine() && p->paintEngine()->type() != QPaintEngine::Picture;
-        try {
-            job.render(*p);
-            if (onPaper)
-                printedOnPaper = true;
-        } catch (...) {
-            failure = std::current_exception();
-            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
-        }
-    });
-    dialog.exec();
-    if (failure)
-        std::rethrow_exception(failure);
-    if (printedOnPaper) {
+    PrintPreviewWindow window(printer, job, parent_);
+    window.exec();
+    if (window.failure())
+        std::rethrow_exception(window.failure());
+    if (window.printed()) {
         if (job.printerName && printer.outputFormat() == QPrinter::NativeFormat)
             *job.printerName = printer.printerName();
         if (job.printed)

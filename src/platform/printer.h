@@ -7,12 +7,29 @@
 #include <QPageSize>
 #include <QString>
 
+#include <QSizeF>
+
 #include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
 class QWidget;
 
 namespace vorandel::platform {
+
+// A report's pages as the preview shows them: laid out once, each painted when it comes on
+// screen, so that neither the time to the first page nor the memory grows with the page count.
+class PreviewPages {
+public:
+    virtual ~PreviewPages() = default;
+    virtual int pageCount() const = 0;
+    virtual QSizeF pageSizeMm() const = 0;
+    // Paints page (0-based); the painter's coordinates are the pixels, from the sheet's top left
+    // corner, of the device the pages were laid out for. May throw vorandel::Error.
+    virtual void paint(QPainter& painter, int page) = 0;
+};
 
 struct PrintJob {
     // The print-job name; also the preview's caption when not empty.
@@ -24,6 +41,9 @@ struct PrintJob {
                      QPageLayout::Millimeter};
     // Paints every page onto the device; may throw vorandel::Error, which ends the command.
     std::function<void(QPagedPaintDevice&)> render;
+    // The preview's pages, laid out for a device with this resolution and these fonts (the
+    // printer); may throw as render does. Every job shown in the preview gives them.
+    std::function<std::unique_ptr<PreviewPages>(const QPaintDevice&)> pages;
     // Run once the pages went to a printer (straight, or from the preview). May be empty.
     std::function<void()> printed;
 };
@@ -34,7 +54,8 @@ public:
     // Sends the pages to the printer at once, one copy, no dialog. With no printer installed it
     // prints nothing and shows nothing. Returns when the pages are handed to the spooler.
     virtual void print(const PrintJob& job) = 0;
-    // Shows the pages in the preview window; returns when the user has closed it.
+    // Shows the job's pages in the preview window; returns when the user has closed it. Its
+    // print renders the job once more onto the printer picked in its print dialog.
     virtual void preview(const PrintJob& job) = 0;
     // The system's printer set-up dialog; its result is not passed on.
     virtual void setup() = 0;

@@ -2,6 +2,7 @@
 
 #include "output/report/report_render.h"
 #include "output/report/row_source.h"
+#include "output/report_preview_pages.h"
 #include "platform/printer.h"
 #include "reference/reference_report_design.h"
 
@@ -14,11 +15,12 @@ void runReferenceReport(ReferenceReport& report, report::Report& engine,
     platform::PrintJob job;
     job.name = engine.title();
     job.printerName = &engine.printerName;
-    job.render = [&report, &engine](QPagedPaintDevice& device) {
+    // Each pass reads the rows afresh from the need-data handler.
+    const report::RowSourceFactory rows = [&report, &engine] {
         // A pass without rows prints its one empty band empty, not the last pass's last row.
         for (const QRLabel& l : report.detailLabels)
             engine.setText(l.Name, QString());
-        report::NeedDataRows rows([&report, &engine] {
+        return std::make_unique<report::NeedDataRows>([&report, &engine] {
             bool more = false;
             report.QuickRepNeedData(nullptr, more);
             if (more)
@@ -26,7 +28,13 @@ void runReferenceReport(ReferenceReport& report, report::Report& engine,
                     engine.setText(l.Name, l.Caption);
             return more;
         });
-        report::render(engine, rows, device);
+    };
+    job.render = [&engine, rows](QPagedPaintDevice& device) {
+        const std::unique_ptr<report::RowSource> pass = rows();
+        report::render(engine, *pass, device);
+    };
+    job.pages = [&engine, rows](const QPaintDevice& device) {
+        return std::make_unique<report::ReportPreviewPages>(engine, rows, device);
     };
     if (destination == ReportDestination::Preview)
         printer.preview(job);

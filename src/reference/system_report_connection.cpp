@@ -6,6 +6,7 @@
 #include "output/report/report.h"
 #include "output/report/report_render.h"
 #include "output/report/row_source.h"
+#include "output/report_preview_pages.h"
 #include "platform/printer.h"
 
 #include <QByteArray>
@@ -83,6 +84,10 @@ void runSystemReport(TQuickReportSysteme& report, ReportDestination destination,
         const report::Report page = systemPage(report);
         report::SingleBand once;
         report::render(page, once, device);
+    };
+    job.pages = [&report](const QPaintDevice& device) {
+        return std::make_unique<report::ReportPreviewPages>(
+            systemPage(report), [] { return std::make_unique<report::SingleBand>(); }, device);
     };
     // Once on paper, the values are emptied.
     job.printed = [&report] { report.QuickRepAfterPrint(); };

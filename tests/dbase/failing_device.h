@@ -36,6 +36,7 @@ public:
         --writesLeft_;
         return real_->truncate(size);
     }
+    int identity(vorandel::dbase::os::FileId& out) const override { return real_->identity(out); }
     int syncData() override { return real_->syncData(); }
     bool lock(vorandel::dbase::os::LockKind kind, std::uint64_t start, std::uint64_t length,
               bool wait) override {

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 
 using vorandel::dbase::MdxEntry;
@@ -68,6 +69,8 @@ class TestMdxCrash : public QObject {
 private slots:
     void crashDuringChange_data();
     void crashDuringChange();
+    void everyWriteLeavesAValidTree_data();
+    void everyWriteLeavesAValidTree();
 };
 
 void TestMdxCrash::crashDuringChange_data() {
@@ -150,6 +153,91 @@ void TestMdxCrash::crashDuringChange() {
         }
     }
     QVERIFY(crashes > 150);
+}
+
+void TestMdxCrash::everyWriteLeavesAValidTree_data() {
+    crashDuringChange_data();
+}
+
+// The dBase component reads pages without a lock, so a reader may meet the file after any write
+// of a change: the file then holds a sound tree with the entries of before the change or of
+// after it (a key change: also the card missing, between its removal and its insertion).
+void TestMdxCrash::everyWriteLeavesAValidTree() {
+    QFETCH(bool, keyChange);
+    QFETCH(unsigned, seed);
+    std::mt19937 rng(seed);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("c.mdx").toStdString();
+    const std::string pristine = dir.filePath("pristine.mdx").toStdString();
+    auto randomKey = [&] { return pad("Nom " + std::to_string(rng() % 60)); };
+
+    std::vector<MdxEntry> entries;
+    MdxIndex::build(pristine, "c", 0x58, "NOMADRESS", kKeyLength, {});
+    int splits = 0;
+    for (std::uint32_t n = 1; n <= 150; ++n) {
+        {
+            entries.push_back({randomKey(), n});
+            MdxIndex grow;
+            grow.open(pristine, 0x58, "NOMADRESS", kKeyLength);
+            grow.setReuseDelay(std::chrono::milliseconds(0)); // freed pages come back at once
+            grow.insert(entries.back().key, n);
+        }
+        std::vector<MdxEntry> after = entries, without = entries;
+        const std::uint32_t changed = keyChange ? std::uint32_t(rng() % n) : n;
+        std::string oldKey;
+        const std::string newKey = randomKey();
+        if (keyChange) {
+            oldKey = after[changed].key;
+            after[changed].key = newKey;
+            without.erase(without.begin() + changed);
+        } else {
+            after.push_back({newKey, n + 1});
+        }
+        const std::vector<std::vector<std::uint32_t>> allowed = {
+            sortedRecnos(entries), sortedRecnos(without), sortedRecnos(after)};
+
+        for (int writes = 0;; ++writes) {
+            QFile::remove(QString::fromStdString(path));
+            QVERIFY(QFile::copy(QString::fromStdString(pristine), QString::fromStdString(path)));
+            bool stopped = false;
+            {
+                MdxIndex idx;
+                idx.open(testsupport::failingFile(path, writes), 0x58, "NOMADRESS", kKeyLength);
+                try {
+                    if (keyChange) {
+                        idx.remove(oldKey, changed + 1);
+                        idx.insert(newKey, changed + 1);
+                    } else {
+                        idx.insert(newKey, n + 1);
+                    }
+                } catch (const testsupport::SimulatedCrash&) {
+                    stopped = true;
+                }
+            }
+            MdxIndex seen;
+            try {
+                seen.open(path, 0x58, "NOMADRESS", kKeyLength);
+            } catch (const vorandel::Error& e) {
+                QFAIL(qPrintable(QStringLiteral("n=%1, after %2 writes: %3")
+                                     .arg(n)
+                                     .arg(writes)
+                                     .arg(QString::fromUtf8(e.what()))));
+            }
+            const auto walked = seen.walk();
+            QVERIFY2(std::find(allowed.begin(), allowed.end(), walked) != allowed.end(),
+                     qPrintable(QStringLiteral("n=%1, after %2 writes: a reader sees neither "
+                                               "the old nor the new entries")
+                                    .arg(n)
+                                    .arg(writes)));
+            if (!stopped) {
+                QCOMPARE(walked, allowed.back());
+                if (writes >= 4) // more than a leaf and the header: a split
+                    ++splits;
+                break;
+            }
+        }
+    }
+    QVERIFY(splits >= 5); // the splits, where the order matters most, were met
 }
 
 QTEST_APPLESS_MAIN(TestMdxCrash)

@@ -259,10 +259,12 @@ void TestMdxUpdate::growThenShrink() {
     expectSame(idx, left);
     reopen(idx, path, 0x58);
     expectSame(idx, left);
+    const int depth = idx.depth();
     for (const auto& e : rest)
         idx.remove(e.key, e.recno);
     QCOMPARE(idx.size(), std::size_t(0));
-    QCOMPARE(idx.depth(), 1);
+    // Emptied, the tree keeps its levels (a reader without a lock keeps them too).
+    QCOMPARE(idx.depth(), depth);
     reopen(idx, path, 0x58);
     QVERIFY(idx.walk().empty());
     idx.insert("again", 1);

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -85,6 +86,69 @@ std::map<QString, QByteArray> snapshot(const QString& root) {
     return s;
 }
 
+// The program and arguments of an Exec= value, as a desktop launcher reads them: the string
+// escapes first, then arguments split at blanks, with \", \`, \$ and \\ inside double quotes.
+QStringList execArguments(const QString& value) {
+    QString exec;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == '\\' && i + 1 < value.size()) {
+            const QChar n = value[++i];
+            exec += n == 's' ? QChar(' ') : n == 'n' ? QChar('\n') : n == 't' ? QChar('\t') : n;
+        } else {
+            exec += c;
+        }
+    }
+    QStringList args;
+    QString arg;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < exec.size() && QString("\"`$\\").contains(exec[i + 1]))
+                arg += exec[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                arg += c;
+        } else if (c == ' ') {
+            if (any)
+                args << arg;
+            arg.clear();
+            any = false;
+        } else if (c == '"') {
+            quoted = any = true;
+        } else {
+            arg += c;
+            any = true;
+        }
+    }
+    if (any)
+        args << arg;
+    return args;
+}
+
+// The paragraphs of a Debian control-style file (the machine-readable copyright file): each a map
+// from field to value, continuation lines kept after a newline, without their leading space.
+std::vector<std::map<QString, QString>> paragraphs(const QByteArray& text) {
+    std::vector<std::map<QString, QString>> result(1);
+    QString field;
+    for (const QString& line : QString::fromUtf8(text).split('\n')) {
+        if (line.trimmed().isEmpty()) {
+            if (!result.back().empty())
+                result.emplace_back();
+        } else if (line.startsWith(' ') && !field.isEmpty()) {
+            result.back()[field] += '\n' + line.mid(1);
+        } else {
+            field = line.section(':', 0, 0);
+            result.back()[field] = line.section(':', 1).trimmed();
+        }
+    }
+    if (result.back().empty())
+        result.pop_back();
+    return result;
+}
+
 // The value of a key of the [Desktop Entry] group.
 QString desktopValue(const QByteArray& entry, const QString& key) {
     const QRegularExpression line(QStringLiteral("^%1=(.*)$").arg(QRegularExpression::escape(key)),
@@ -103,6 +167,7 @@ private slots:
     void validators();
     void desktopFilesAgree();
     void iconSizes();
+    void copyrightFile();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
     void wrongCalls_data();
@@ -113,6 +178,8 @@ private slots:
     void initFindsTheProgramsFolder_data();
     void initFindsTheProgramsFolder();
     void initWithoutInstalledHelpPage();
+    void menuEntryRunsInTheDataFolder_data();
+    void menuEntryRunsInTheDataFolder();
 
 private:
     QString installed(const QString& path) const { return root_.filePath("usr/" + path); }
@@ -137,6 +204,7 @@ void InstallTest::installedTree() {
         "usr/lib/systemd/user/vorandel-backup.service",
         "usr/lib/systemd/user/vorandel-backup.timer",
         "usr/share/applications/" + appId + ".desktop",
+        "usr/share/doc/vorandel/copyright",
         "usr/share/icons/hicolor/scalable/apps/" + appId + ".svg",
         "usr/share/man/man1/vorandel-admin.1.gz",
         "usr/share/man/man1/vorandel.1.gz",
@@ -198,8 +266,8 @@ void InstallTest::desktopFilesAgree() {
     const QByteArray entry = readAll(installed("share/applications/" + appId + ".desktop"));
     QCOMPARE(desktopValue(entry, "Icon"), appId);
     QCOMPARE(desktopValue(entry, "TryExec"), QString("vorandel"));
-    // The first start prepares the data folder, then the program runs whatever came of it.
-    QCOMPARE(desktopValue(entry, "Exec"), QString("sh -c \"vorandel-admin init; exec vorandel\""));
+    // What the first start runs: menuEntryRunsInTheDataFolder.
+    QVERIFY(desktopValue(entry, "Exec").startsWith("sh -c \"vorandel-admin init; "));
     QVERIFY(desktopValue(entry, "Categories").split(';').contains("MedicalSoftware"));
     QVERIFY(!desktopValue(entry, "Comment").isEmpty());
 
@@ -209,6 +277,55 @@ void InstallTest::desktopFilesAgree() {
     QVERIFY(info.contains("<launchable type=\"desktop-id\">" + appId + ".desktop</launchable>"));
     QVERIFY(info.contains("<content_rating"));
     QVERIFY(info.contains("<screenshot type=\"default\">"));
+    QVERIFY(info.contains("<project_license>" VORANDEL_LICENSE "</project_license>"));
+}
+
+// Debian's machine-readable form: every file the package ships is under a licence told in full,
+// and the postal-code data keeps its MIT notice word for word.
+void InstallTest::copyrightFile() {
+    const auto parts = paragraphs(readAll(installed("share/doc/vorandel/copyright")));
+    QVERIFY(parts.size() >= 3);
+    QCOMPARE(parts.front().at("Format"),
+             QString("https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+
+    std::map<QString, QString> licenceOf; // file pattern -> short name
+    std::map<QString, QString> holderOf;  // file pattern -> its Copyright field
+    std::map<QString, QString> texts;     // short name -> text of its stand-alone paragraph
+    for (auto part = parts.begin() + 1; part != parts.end(); ++part) {
+        QVERIFY2(part->count("License"), qPrintable(part->begin()->second));
+        const QString licence = part->at("License");
+        if (part->count("Files")) {
+            QVERIFY2(part->count("Copyright"), qPrintable(part->at("Files")));
+            for (const QString& pattern : part->at("Files").split(QRegularExpression("\\s+"))) {
+                licenceOf[pattern] = licence;
+                holderOf[pattern] = part->at("Copyright");
+            }
+        } else {
+            texts[licence.section('\n', 0, 0)] = licence.section('\n', 1);
+        }
+    }
+    QCOMPARE(licenceOf["*"], QString("GPL-3+"));
+    QCOMPARE(licenceOf["data/cities/cities.tsv"], QString("Expat"));
+    for (const auto& [pattern, licence] : licenceOf) {
+        QVERIFY2(pattern == "*" || QFile::exists(VORANDEL_SOURCE_DIR "/" + pattern),
+                 qPrintable(pattern));
+        QVERIFY2(!texts[licence].isEmpty(), qPrintable(licence));
+    }
+    QVERIFY(texts["GPL-3+"].contains("either version 3 of the License, or\n(at your option) any "
+                                     "later version."));
+    QVERIFY(texts["GPL-3+"].contains("/usr/share/common-licenses/GPL-3"));
+
+    QString notice =
+        QString::fromUtf8(readAll(VORANDEL_SOURCE_DIR "/data/cities/LICENSE.codes-postaux"));
+    QVERIFY(notice.contains("\nCopyright (c) " + holderOf["data/cities/cities.tsv"] + "\n"));
+    notice = notice.mid(notice.indexOf("Permission")).trimmed();
+    QString expat = texts["Expat"];
+    expat.replace(QRegularExpression("^\\.$", QRegularExpression::MultilineOption), QString());
+    QCOMPARE(expat, notice);
+
+    const QByteArray gpl = readAll(VORANDEL_SOURCE_DIR "/COPYING");
+    QVERIFY(gpl.startsWith("                    GNU GENERAL PUBLIC LICENSE\n"
+                           "                       Version 3, 29 June 2007\n"));
 }
 
 void InstallTest::iconSizes() {
@@ -246,6 +363,12 @@ void InstallTest::answersWithoutDisplay_data() {
     QTest::newRow("admin --version") << "vorandel-admin"
                                      << "--version"
                                      << "vorandel-admin " VORANDEL_VERSION "\n";
+    QTest::newRow("vorandel --version licence") << "vorandel"
+                                                << "--version"
+                                                << "\nLicence : GNU GPL version 3 ou ultérieure\n";
+    QTest::newRow("admin --version licence") << "vorandel-admin"
+                                             << "--version"
+                                             << "\nLicence : GNU GPL version 3 ou ultérieure\n";
     QTest::newRow("admin --help") << "vorandel-admin"
                                   << "--help"
                                   << "init [DOSSIER]";
@@ -393,6 +516,70 @@ void InstallTest::initWithoutInstalledHelpPage() {
     QVERIFY2(r.err.contains("La page d'aide") && r.err.contains("est introuvable"),
              qPrintable(r.describe()));
     QVERIFY(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// The menu entry as a desktop starts it, from the home folder, with a stand-in for the program
+// that notes its working folder and arguments: it runs inside the data folder that init made
+// (so a stray ~/vorandel.db is never the cities table), and where it was started when there is
+// no data folder.
+void InstallTest::menuEntryRunsInTheDataFolder_data() {
+    QTest::addColumn<QString>("environment"); // VORANDEL_DATA_DIR, under the home folder
+    QTest::addColumn<QString>("expected");    // the working folder, under the home folder
+    QTest::newRow("home") << ""
+                          << "Vorandel";
+    QTest::newRow("VORANDEL_DATA_DIR") << "cabinet/fiches"
+                                       << "cabinet/fiches";
+    QTest::newRow("folder with a blank and a quote") << "mes \"fiches\" $HOME"
+                                                     << "mes \"fiches\" $HOME";
+    QTest::newRow("no data folder") << "un-fichier/Vorandel"
+                                    << ".";
+}
+
+void InstallTest::menuEntryRunsInTheDataFolder() {
+    QFETCH(QString, environment);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkdir("bin"));
+    const QString stub = home.filePath("bin/vorandel");
+    {
+        QFile f(stub);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"$HOME/started\"\n");
+    }
+    QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    {
+        QFile f(home.filePath("un-fichier"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("pas un dossier");
+    }
+
+    const QByteArray entry = readAll(installed("share/applications/" + appId + ".desktop"));
+    QStringList args = execArguments(desktopValue(entry, "Exec"));
+    QVERIFY(args.size() > 1);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("PATH", home.filePath("bin") + ':' + installed("bin") + ':' + env.value("PATH"));
+    if (environment.isEmpty())
+        env.remove("VORANDEL_DATA_DIR");
+    else
+        env.insert("VORANDEL_DATA_DIR", home.filePath(environment));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home.path());
+    p.start(args.takeFirst(), args);
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 0);
+    const QStringList printed = QString::fromUtf8(readAll(home.filePath("started"))).split('\n');
+    const QString folder = QDir::cleanPath(home.filePath(expected));
+    if (expected == ".") {
+        QCOMPARE(printed.value(0), home.path());
+        QCOMPARE(printed.value(1), QString()); // no --data-dir: the program says what is missing
+    } else {
+        QVERIFY2(QFile::exists(folder + "/vorandel.dbf"), qPrintable(err));
+        QCOMPARE(printed.value(0), folder);
+        QCOMPARE(printed.mid(1, 2), (QStringList{"--data-dir", folder}));
+    }
 }
 
 QTEST_GUILESS_MAIN(InstallTest)

@@ -95,6 +95,15 @@ inline void typeText(QWidget* widget, const QString& text) {
     }
 }
 
+// A double click as the window system delivers it to a widget: press, release, double click,
+// release (QTest's mouseDClick on a widget sends the double-click event alone).
+inline void doubleClick(QWidget* widget, QPoint at) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
 inline vorandel::platform::Application* application() {
     return static_cast<vorandel::platform::Application*>(QCoreApplication::instance());
 }

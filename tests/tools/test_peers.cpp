@@ -4,6 +4,7 @@
 #include "cardtable/card_field_defs.h"
 #include "dbase/codepage.h"
 #include "dbase/collation.h"
+#include "dbase/mdx_index.h"
 #include "dbase/table.h"
 #include "table_files.h"
 #include "tool_runner.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <numeric>
 #include <random>
@@ -238,6 +240,8 @@ private slots:
     void afterEditsTheFilesStayConsistent();
     void tdbfReadsADeepDemoTable();
     void tdbfAndWeWriteAtTheSameTime();
+    void peersReadOurIndexAfterManyRenames();
+    void peersReadATreeThatKeptItsLevels();
 
 private:
     QString makeTable(const QTemporaryDir& dir) {
@@ -581,6 +585,157 @@ void PeersTest::tdbfAndWeWriteAtTheSameTime() {
     std::vector<std::uint32_t> all(records);
     std::iota(all.begin(), all.end(), 1u);
     QCOMPARE(describeOrder(seen), describeOrder(all));
+}
+
+// Renames by posts, then changes of the index alone that reuse freed pages at once: the index
+// stays small, and every peer still reads the table whole and in index order.
+void PeersTest::peersReadOurIndexAfterManyRenames() {
+    QTemporaryDir dir;
+    const RunResult demo = admin({QStringLiteral("demo"), dir.path(), QStringLiteral("300")});
+    QVERIFY2(demo.exitCode == 0, qPrintable(demo.describe()));
+    const QString path = dir.filePath(QStringLiteral("vorandel.dbf"));
+    const QString mdx = dir.filePath(QStringLiteral("vorandel.mdx"));
+    std::map<std::uint32_t, std::string> renamed;
+    std::mt19937 rng(3);
+    {
+        dbase::Table t;
+        t.open(path.toStdString(), vorandel::cardIndexTag);
+        t.setFiltered(false);
+        for (int k = 0; k < 600; ++k) {
+            t.moveToRow(rng() % t.visibleCount());
+            std::string key = "Renommé ";
+            for (int c = 0; c < 5; ++c)
+                key += char('A' + rng() % 26);
+            t.edit();
+            t.setValue("NOMADRESS", key);
+            t.post();
+            renamed[t.currentRecord()] = key;
+        }
+    }
+    const qint64 afterTable = QFileInfo(mdx).size();
+    // Then cards to the end of the order and back, with freed pages reused at once (a post
+    // waits seconds before it takes one): the index matches the table again afterwards.
+    {
+        std::vector<std::string> keys(301); // by record number
+        {
+            dbase::Table t;
+            t.open(path.toStdString(), vorandel::cardIndexTag);
+            for (std::uint32_t r = 1; r <= 300; ++r)
+                keys[r] = cp1252(t.valueOfRecord(r, t.fieldIndex("NOMADRESS")));
+        }
+        dbase::MdxIndex idx;
+        idx.open(mdx.toStdString(), 0x58, "NOMADRESS", 100);
+        idx.setReuseDelay(std::chrono::milliseconds(0));
+        for (int k = 0; k < 600; ++k) {
+            const std::uint32_t r = 1 + rng() % 300;
+            const std::string elsewhere = "\xFF" + keys[r].substr(0, 99);
+            idx.remove(keys[r], r);
+            idx.insert(elsewhere, r);
+            idx.remove(elsewhere, r);
+            idx.insert(keys[r], r);
+        }
+    }
+    QVERIFY2(
+        QFileInfo(mdx).size() < afterTable + 64 * 1024,
+        qPrintable(QStringLiteral("%1 then %2 bytes").arg(afterTable).arg(QFileInfo(mdx).size())));
+    {
+        dbase::MdxIndex idx;
+        idx.open(mdx.toStdString(), 0x58, "NOMADRESS", 100);
+        QVERIFY(!idx.oversized());
+    }
+    const RunResult check = admin({QStringLiteral("check"), dir.path()});
+    QVERIFY2(check.exitCode == 0, qPrintable(check.describe()));
+
+    const RunResult walk = tdbf({QStringLiteral("walk"), path, QStringLiteral("NOMADRESS")});
+    QVERIFY2(walk.exitCode == 0, qPrintable(walk.describe()));
+    const RunResult index = perl({QStringLiteral("index"), path, QStringLiteral("NOMADRESS")});
+    QVERIFY2(index.exitCode == 0, qPrintable(index.describe()));
+    QCOMPARE(describeOrder(recnos(index.out)), describeOrder(recnos(walk.out)));
+    std::vector<std::uint32_t> seen = recnos(walk.out);
+    std::sort(seen.begin(), seen.end());
+    std::vector<std::uint32_t> all(300);
+    std::iota(all.begin(), all.end(), 1u);
+    QCOMPARE(describeOrder(seen), describeOrder(all));
+    std::string previous;
+    for (const QString& line : outputLines(walk.out)) {
+        const std::uint32_t recno = line.section(QLatin1Char('\t'), 0, 0).toUInt();
+        const QString key = line.section(QLatin1Char('\t'), 1);
+        if (renamed.count(recno))
+            QCOMPARE(key, QString::fromStdString(renamed[recno]));
+        const std::string padded = paddedKey(key.toStdString());
+        QVERIFY2(previous.empty() || dbase::compareKeys(0x58, previous, padded) <= 0,
+                 qPrintable(line));
+        previous = padded;
+    }
+    // dbfread: every record, with the surname of its last rename (NOMADRESS after ADCLEUNIK).
+    const RunResult rows =
+        run(QStringLiteral("/usr/bin/python3"), {peerScript("dbfread_peer.py"), path});
+    QVERIFY2(rows.exitCode == 0, qPrintable(rows.describe()));
+    QStringList surnames = outputLines(rows.out);
+    surnames.removeFirst();
+    QCOMPARE(surnames.size(), qsizetype(300));
+    int matched = 0;
+    for (const QString& line : surnames)
+        for (const auto& [recno, key] : renamed)
+            if (line.section(QLatin1Char('\t'), 2, 2) == QString::fromStdString(key))
+                ++matched;
+    QCOMPARE(matched, int(renamed.size()));
+
+    // TDbf still inserts into the index whose pages were reused.
+    const RunResult app = tdbf({QStringLiteral("append"), path, QStringLiteral("Lefebvre")});
+    QVERIFY2(app.exitCode == 0, qPrintable(app.describe()));
+    const RunResult again = admin({QStringLiteral("check"), dir.path()});
+    QVERIFY2(again.exitCode == 0, qPrintable(again.describe()));
+}
+
+// Emptied leaves leave their parent, but the tree keeps its levels: a root with a single child,
+// then a chain of single children down to an empty leaf, as TDbf leaves them itself. Keys are
+// taken out of the index alone here, so the walks list fewer records than the table holds.
+void PeersTest::peersReadATreeThatKeptItsLevels() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vorandel.dbf"));
+    dbase::Table::create(path.toStdString(), vorandel::cardFieldDefs(), vorandel::cardIndexTag);
+    {
+        dbase::Table t;
+        t.open(path.toStdString(), vorandel::cardIndexTag);
+        for (int k = 1; k <= 10; ++k) { // the tenth splits the leaf: five and five
+            t.insert();
+            t.setValue("NOMADRESS", "Nom " + std::to_string(k + 10));
+            t.post();
+        }
+    }
+    const std::string mdx = dir.filePath(QStringLiteral("vorandel.mdx")).toStdString();
+    const auto walkBoth = [&] {
+        const RunResult walk = tdbf({QStringLiteral("walk"), path, QStringLiteral("NOMADRESS")});
+        const RunResult index = perl({QStringLiteral("index"), path, QStringLiteral("NOMADRESS")});
+        if (walk.exitCode != 0 || index.exitCode != 0)
+            return QStringLiteral("failed: ") + walk.describe() + index.describe();
+        const QString order = describeOrder(recnos(walk.out));
+        return order == describeOrder(recnos(index.out)) ? order : QStringLiteral("orders differ");
+    };
+    {
+        dbase::MdxIndex idx;
+        idx.open(mdx, 0x58, "NOMADRESS", 100);
+        QCOMPARE(idx.depth(), 2);
+        for (std::uint32_t r = 6; r <= 10; ++r)
+            idx.remove("Nom " + std::to_string(r + 10), r);
+        QCOMPARE(idx.depth(), 2);
+    }
+    QCOMPARE(walkBoth(), QStringLiteral("1 2 3 4 5"));
+    {
+        dbase::MdxIndex idx;
+        idx.open(mdx, 0x58, "NOMADRESS", 100);
+        for (std::uint32_t r = 1; r <= 5; ++r)
+            idx.remove("Nom " + std::to_string(r + 10), r);
+        QCOMPARE(idx.depth(), 2);
+    }
+    QCOMPARE(walkBoth(), QString());
+    const RunResult app = tdbf({QStringLiteral("append"), path, QStringLiteral("Martin")});
+    QVERIFY2(app.exitCode == 0, qPrintable(app.describe()));
+    QCOMPARE(walkBoth(), QStringLiteral("11"));
+    dbase::MdxIndex idx;
+    idx.open(mdx, 0x58, "NOMADRESS", 100);
+    QCOMPARE(idx.walk(), std::vector<std::uint32_t>{11});
 }
 
 QTEST_GUILESS_MAIN(PeersTest)

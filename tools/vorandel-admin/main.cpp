@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parser.isSet(version)) {
-        std::cout << "vorandel-admin " << VORANDEL_VERSION << "\n";
+        std::cout << "vorandel-admin " << VORANDEL_VERSION
+                  << "\nLicence : GNU GPL version 3 ou ultérieure\n";
         return 0;
     }
     const QStringList positional = parser.positionalArguments();

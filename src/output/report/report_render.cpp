@@ -14,6 +14,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -26,7 +27,7 @@ constexpr double thinLineMm = 25.4 / 96;
 // Memo text keeps off its frame.
 constexpr double memoInsetMm = 0.5;
 
-QFont deviceFont(const Font& f, QPaintDevice& device) {
+QFont deviceFont(const Font& f, const QPaintDevice& device) {
     QFont font(QString::fromLatin1(f.family));
     font.setPointSizeF(f.points);
     font.setBold(f.bold);
@@ -39,12 +40,23 @@ bool isText(ItemKind kind) {
            kind == ItemKind::Memo;
 }
 
-class Renderer {
-public:
-    Renderer(const Report& report, RowSource& rows, QPagedPaintDevice& device)
-        : report_(report), rows_(rows), device_(device) {}
+} // namespace
 
-    int run();
+// Paints the bands of one report page after page, onto whatever painter each page is given;
+// the fonts, text layouts and pictures are made once for the device and kept.
+class PagePainter {
+public:
+    PagePainter(const Report& report, const QPaintDevice& device);
+
+    qreal dpi() const { return dpi_; }
+    // How many detail bands a page holds: at least one, every row when they have no height.
+    qint64 capacity(bool first) const;
+    // Starts a page on painter, the band area's top left corner at origin (device pixels):
+    // the page header, on the first page the title, the column header. Field items read rows.
+    void beginPage(QPainter& painter, QPointF origin, bool first, RowSource& rows);
+    // One detail band of the current row, or the empty band of a source with no row.
+    void detail(bool emptyRow);
+    void endPage();
 
 private:
     struct Prepared {
@@ -56,92 +68,70 @@ private:
         std::vector<Prepared> items;
     };
 
-    PreparedBand prepare(BandKind kind);
+    PreparedBand prepare(const Report& report, const QPaintDevice& device, BandKind kind);
     double px(double mm) const { return mm * dpi_ / 25.4; }
-    void startPage(bool first);
-    void finishPage();
+    static double heightOf(const PreparedBand& b) { return b.band ? b.band->height : 0; }
     void paintBand(PreparedBand& band, bool emptyRow);
     void paintItem(Prepared& p, bool emptyRow);
 
-    const Report& report_;
-    RowSource& rows_;
-    QPagedPaintDevice& device_;
-    QPainter painter_;
     qreal dpi_ = 72;
-    QPointF origin_; // the band area's top left corner in painter coordinates
-    double y_ = 0;   // mm from the band area's top
-    int pages_ = 0;
     QString today_;
     Pictures pictures_;
     PreparedBand header_, title_, columns_, detail_, footer_;
+    QPainter* painter_ = nullptr;
+    RowSource* rows_ = nullptr;
+    QPointF origin_;      // the band area's top left corner in painter coordinates
+    double y_ = 0;        // mm from the band area's top
     QList<QRectF> edges_; // the edge lines of the band being painted
 };
 
-Renderer::PreparedBand Renderer::prepare(BandKind kind) {
+PagePainter::PagePainter(const Report& report, const QPaintDevice& device)
+    : dpi_(device.logicalDpiY()),
+      today_(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
+      header_(prepare(report, device, BandKind::PageHeader)),
+      title_(prepare(report, device, BandKind::Title)),
+      columns_(prepare(report, device, BandKind::ColumnHeader)),
+      detail_(prepare(report, device, BandKind::Detail)),
+      footer_(prepare(report, device, BandKind::PageFooter)) {}
+
+PagePainter::PreparedBand PagePainter::prepare(const Report& report, const QPaintDevice& device,
+                                               BandKind kind) {
     PreparedBand out;
-    out.band = report_.band(kind);
+    out.band = report.band(kind);
     if (!out.band)
         return out;
     for (const Item& item : out.band->items) {
         Prepared p{&item, nullptr};
         if (isText(item.kind))
-            p.text = std::make_unique<TextBox>(deviceFont(item.font, device_));
+            p.text = std::make_unique<TextBox>(deviceFont(item.font, device));
         out.items.push_back(std::move(p));
     }
     return out;
 }
 
-int Renderer::run() {
-    const QPageLayout layout = device_.pageLayout();
-    if (layout.pageSize().id() != QPageSize::A4 || layout.orientation() != QPageLayout::Portrait) {
-        device_.setPageSize(QPageSize(QPageSize::A4));
-        device_.setPageOrientation(QPageLayout::Portrait);
+qint64 PagePainter::capacity(bool first) const {
+    const double detailHeight = heightOf(detail_);
+    if (detailHeight <= 0)
+        return std::numeric_limits<qint64>::max();
+    // The same sums, in the same order, as the painting: the breaks fall where it fills a page.
+    double y = 0;
+    y += heightOf(header_);
+    if (first)
+        y += heightOf(title_);
+    y += heightOf(columns_);
+    const double footerTop = bandAreaHeightMm - heightOf(footer_);
+    qint64 n = 0;
+    while (n == 0 || y + detailHeight <= footerTop + 1e-6) {
+        y += detailHeight;
+        ++n;
     }
-    if (!painter_.begin(&device_))
-        throw Error("L'impression n'a pas pu commencer");
-    dpi_ = device_.logicalDpiY();
-    // The painter's origin is the device's printable area; the bands start at the margins.
-    const QRect paint = device_.pageLayout().paintRectPixels(int(dpi_));
-    origin_ = QPointF(px(marginMm) - paint.left(), px(marginMm) - paint.top());
-    today_ = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-
-    header_ = prepare(BandKind::PageHeader);
-    title_ = prepare(BandKind::Title);
-    columns_ = prepare(BandKind::ColumnHeader);
-    detail_ = prepare(BandKind::Detail);
-    footer_ = prepare(BandKind::PageFooter);
-    const double footerTop = bandAreaHeightMm - (footer_.band ? footer_.band->height : 0);
-    const double detailHeight = detail_.band ? detail_.band->height : 0;
-
-    output::EventPump pump(32);
-    startPage(true);
-    int onPage = 0;
-    bool any = false;
-    const auto place = [&](bool emptyRow) {
-        if (onPage > 0 && y_ + detailHeight > footerTop + 1e-6) {
-            finishPage();
-            startPage(false);
-            onPage = 0;
-        }
-        paintBand(detail_, emptyRow);
-        ++onPage;
-    };
-    while (rows_.next()) {
-        any = true;
-        place(false);
-        pump.row();
-    }
-    if (!any)
-        place(true);
-    finishPage();
-    painter_.end();
-    return pages_;
+    return n;
 }
 
-void Renderer::startPage(bool first) {
-    if (!first)
-        device_.newPage();
-    ++pages_;
+void PagePainter::beginPage(QPainter& painter, QPointF origin, bool first, RowSource& rows) {
+    painter_ = &painter;
+    rows_ = &rows;
+    origin_ = origin;
     y_ = 0;
     paintBand(header_, false);
     if (first)
@@ -149,14 +139,20 @@ void Renderer::startPage(bool first) {
     paintBand(columns_, false);
 }
 
-void Renderer::finishPage() {
-    if (!footer_.band)
-        return;
-    y_ = bandAreaHeightMm - footer_.band->height;
-    paintBand(footer_, false);
+void PagePainter::detail(bool emptyRow) {
+    paintBand(detail_, emptyRow);
 }
 
-void Renderer::paintBand(PreparedBand& band, bool emptyRow) {
+void PagePainter::endPage() {
+    if (footer_.band) {
+        y_ = bandAreaHeightMm - footer_.band->height;
+        paintBand(footer_, false);
+    }
+    painter_ = nullptr;
+    rows_ = nullptr;
+}
+
+void PagePainter::paintBand(PreparedBand& band, bool emptyRow) {
     if (!band.band)
         return;
     edges_.clear();
@@ -165,41 +161,42 @@ void Renderer::paintBand(PreparedBand& band, bool emptyRow) {
             paintItem(p, emptyRow);
     // The edge lines of the band's boxes in one go: one change of brush, not one per line.
     if (!edges_.isEmpty()) {
-        painter_.setPen(Qt::NoPen);
-        painter_.setBrush(Qt::black);
-        painter_.drawRects(edges_.constData(), int(edges_.size()));
+        painter_->setPen(Qt::NoPen);
+        painter_->setBrush(Qt::black);
+        painter_->drawRects(edges_.constData(), int(edges_.size()));
     }
     y_ += band.band->height;
 }
 
-void Renderer::paintItem(Prepared& p, bool emptyRow) {
+void PagePainter::paintItem(Prepared& p, bool emptyRow) {
+    QPainter& painter = *painter_;
     const Item& item = *p.item;
     const QRectF box(origin_.x() + px(item.left), origin_.y() + px(y_ + item.top), px(item.width),
                      px(item.height));
     switch (item.kind) {
     case ItemKind::Rect:
-        painter_.fillRect(box, QColor::fromRgba(item.colour));
+        painter.fillRect(box, QColor::fromRgba(item.colour));
         return;
     case ItemKind::Gradient: {
         QLinearGradient gradient(box.topLeft(), box.topRight());
         gradient.setColorAt(0, QColor::fromRgba(item.colour));
         gradient.setColorAt(1, QColor::fromRgba(item.colour2));
-        painter_.fillRect(box, gradient);
+        painter.fillRect(box, gradient);
         return;
     }
     case ItemKind::Picture: {
         const QPixmap pixmap = pictures_.get(item.text, box.size(), dpi_);
         if (!pixmap.isNull())
-            painter_.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
+            painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
         return;
     }
     case ItemKind::Frame:
     case ItemKind::Memo: {
         const qreal w = px(thinLineMm);
-        painter_.setPen(QPen(QColor::fromRgba(item.kind == ItemKind::Memo ? item.colour : black), w,
-                             Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        painter_.setBrush(Qt::NoBrush);
-        painter_.drawRect(box.adjusted(w / 2, w / 2, -w / 2, -w / 2));
+        painter.setPen(QPen(QColor::fromRgba(item.kind == ItemKind::Memo ? item.colour : black), w,
+                            Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(w / 2, w / 2, -w / 2, -w / 2));
         if (item.kind == ItemKind::Frame)
             return;
         break;
@@ -216,14 +213,14 @@ void Renderer::paintItem(Prepared& p, bool emptyRow) {
     else if (item.kind == ItemKind::Date)
         text = today_;
     else if (!emptyRow)
-        text = rows_.value(item.text);
+        text = rows_->value(item.text);
 
     if (item.flags & FrameRight)
         edges_.append(
             QRectF(box.right() - px(thinLineMm), box.top(), px(thinLineMm), box.height()));
     if (text.isEmpty())
         return;
-    painter_.setPen(QColor::fromRgba(item.kind == ItemKind::Memo ? black : item.colour));
+    painter.setPen(QColor::fromRgba(item.kind == ItemKind::Memo ? black : item.colour));
     QRectF textBox = box;
     if (item.kind == ItemKind::Memo)
         textBox =
@@ -232,15 +229,111 @@ void Renderer::paintItem(Prepared& p, bool emptyRow) {
     qreal x = textBox.left();
     if (item.flags & CenterOnBand)
         x = origin_.x() + (px(bandWidthMm) - p.text->naturalWidth(text)) / 2;
-    p.text->paint(painter_, text, x, textBox.top(), textBox.width(), textBox.height(), item.align,
+    p.text->paint(painter, text, x, textBox.top(), textBox.width(), textBox.height(), item.align,
                   autoSize);
 }
 
-} // namespace
-
 int render(const Report& report, RowSource& rows, QPagedPaintDevice& device) {
-    Renderer renderer(report, rows, device);
-    return renderer.run();
+    const QPageLayout layout = device.pageLayout();
+    if (layout.pageSize().id() != QPageSize::A4 || layout.orientation() != QPageLayout::Portrait) {
+        device.setPageSize(QPageSize(QPageSize::A4));
+        device.setPageOrientation(QPageLayout::Portrait);
+    }
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw Error("L'impression n'a pas pu commencer");
+    PagePainter pages(report, device);
+    const qreal dpi = pages.dpi();
+    // The painter's origin is the device's printable area; the bands start at the margins.
+    const QRect paint = device.pageLayout().paintRectPixels(int(dpi));
+    const double margin = marginMm * dpi / 25.4;
+    const QPointF origin(margin - paint.left(), margin - paint.top());
+
+    output::EventPump pump(32);
+    int count = 1;
+    pages.beginPage(painter, origin, true, rows);
+    qint64 room = pages.capacity(true);
+    qint64 onPage = 0;
+    bool any = false;
+    const auto place = [&](bool emptyRow) {
+        if (onPage == room) {
+            pages.endPage();
+            device.newPage();
+            ++count;
+            pages.beginPage(painter, origin, false, rows);
+            room = pages.capacity(false);
+            onPage = 0;
+        }
+        pages.detail(emptyRow);
+        ++onPage;
+    };
+    while (rows.next()) {
+        any = true;
+        place(false);
+        pump.row();
+    }
+    if (!any)
+        place(true);
+    pages.endPage();
+    painter.end();
+    return count;
+}
+
+PagedReport::PagedReport(const Report& report, RowSourceFactory rows, const QPaintDevice& device)
+    : factory_(std::move(rows)), painter_(std::make_unique<PagePainter>(report, device)) {
+    std::unique_ptr<RowSource> source = factory_();
+    rows_ = source->rowCount();
+    if (rows_ >= 0) {
+        seekable_ = std::move(source);
+    } else {
+        output::EventPump pump(32);
+        rows_ = 0;
+        while (source->next()) {
+            ++rows_;
+            pump.row();
+        }
+    }
+    // A source with no row still prints its one empty band on one page.
+    starts_.push_back(0);
+    const qint64 first = painter_->capacity(true);
+    const qint64 later = painter_->capacity(false);
+    for (qint64 start = first; start < rows_; start += later) {
+        starts_.push_back(start);
+        if (later > rows_ - start)
+            break;
+    }
+}
+
+PagedReport::~PagedReport() = default;
+
+void PagedReport::paintPage(QPainter& painter, int page) {
+    if (page < 0 || page >= pageCount())
+        return;
+    const qint64 start = starts_[std::size_t(page)];
+    const qint64 end = page + 1 < pageCount() ? starts_[std::size_t(page) + 1] : rows_;
+    std::unique_ptr<RowSource> pass;
+    RowSource* rows = seekable_.get();
+    if (rows) {
+        rows->seek(start);
+    } else {
+        pass = factory_();
+        rows = pass.get();
+        for (qint64 r = 0; r < start && rows->next(); ++r) {
+        }
+    }
+    const double margin = marginMm * painter_->dpi() / 25.4;
+    painter_->beginPage(painter, QPointF(margin, margin), page == 0, *rows);
+    if (rows_ == 0) {
+        painter_->detail(true);
+    } else {
+        for (qint64 r = start; r < end && rows->next(); ++r)
+            painter_->detail(false);
+    }
+    painter_->endPage();
+    // A need-data source goes to its end, where it is ready for the next pass.
+    if (pass)
+        while (pass->next()) {
+        }
 }
 
 } // namespace vorandel::report

@@ -1,6 +1,7 @@
 #include "output/reports/card_reports.h"
 
 #include "output/report/report_render.h"
+#include "output/report_preview_pages.h"
 #include "output/reports/card_table_rows.h"
 #include "output/reports/report_designs.h"
 #include "platform/printer.h"
@@ -34,6 +35,10 @@ platform::PrintJob CardReports::cardJob(const QString& fullName) {
         CurrentCard card(table_);
         report::render(fiche_, card, device);
     };
+    job.pages = [this](const QPaintDevice& device) {
+        return std::make_unique<report::ReportPreviewPages>(
+            fiche_, [this] { return std::make_unique<CurrentCard>(table_); }, device);
+    };
     return job;
 }
 
@@ -43,6 +48,12 @@ platform::PrintJob CardReports::listJob(report::Report& report, const QString& l
     job.render = [this, &report](QPagedPaintDevice& device) {
         CardTableWalk walk(table_);
         report::render(report, walk, device);
+    };
+    job.pages = [this, &report](const QPaintDevice& device) {
+        // The pages are read by row; the current card ends on the last one, as after a walk.
+        table_.last();
+        return std::make_unique<report::ReportPreviewPages>(
+            report, [this] { return std::make_unique<CardListRows>(table_); }, device);
     };
     return job;
 }

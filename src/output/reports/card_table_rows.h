@@ -31,12 +31,29 @@ private:
     bool started_ = false;
 };
 
+// The visible list read by row, for the preview: any page's cards without the ones before
+// them, and the current card does not move.
+class CardListRows : public report::RowSource {
+public:
+    explicit CardListRows(const CardTable& table) : table_(table) {}
+    bool next() override { return ++row_ < table_.count(); }
+    QString value(const QString& field) const override;
+    qint64 rowCount() const override { return table_.count(); }
+    void seek(qint64 row) override { row_ = int(row) - 1; }
+
+private:
+    const CardTable& table_;
+    int row_ = -1;
+};
+
 // One detail band showing the current card, which does not move.
 class CurrentCard : public report::RowSource {
 public:
     explicit CurrentCard(CardTable& table) : table_(table) {}
     bool next() override { return !std::exchange(done_, true); }
     QString value(const QString& field) const override { return cardValue(table_, field); }
+    qint64 rowCount() const override { return 1; }
+    void seek(qint64 row) override { done_ = row > 0; }
 
 private:
     CardTable& table_;

@@ -1,6 +1,7 @@
 #include "output/reports/label_sheet.h"
 
 #include "output/report/report_render.h"
+#include "output/report_preview_pages.h"
 #include "output/reports/card_table_rows.h"
 #include "platform/printer.h"
 
@@ -28,6 +29,10 @@ void AddressLabels::previewLabels(const QString& titleWord) {
     job.render = [this](QPagedPaintDevice& device) {
         CurrentCard card(table_);
         report::render(sheet_, card, device);
+    };
+    job.pages = [this](const QPaintDevice& device) {
+        return std::make_unique<report::ReportPreviewPages>(
+            sheet_, [this] { return std::make_unique<CurrentCard>(table_); }, device);
     };
     printer_.preview(job);
 }

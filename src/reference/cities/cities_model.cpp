@@ -1,5 +1,6 @@
 #include "reference/cities/cities_model.h"
 
+#include "cardtable/error_sink.h"
 #include "reference/cities/cities_columns.h"
 
 namespace vorandel::reference {
@@ -38,13 +39,18 @@ const CitiesModel::Page& CitiesModel::page(int number) const {
 QVariant CitiesModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.column() >= citiesColumnCount)
         return {};
-    // A view callback: a record the file cannot give shows as empty cells.
+    // A view callback: a record the file cannot give shows as empty cells, and the reason
+    // goes to the error box once, not once per painted cell.
     try {
         const Page& p = page(index.row() / pageRows);
         return p.at(std::size_t(index.row() % pageRows))[std::size_t(index.column())];
-    } catch (const std::exception&) {
-        return QString();
+    } catch (const std::exception& e) {
+        if (!readErrorShown_) {
+            readErrorShown_ = true;
+            raiseAfterEvent(Error(e.what()));
+        }
     }
+    return QString();
 }
 
 QVariant CitiesModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -4,6 +4,10 @@
 // first time the view asks for it, a page of rows at a time, and only a few pages are kept, so
 // opening the window reads no record and scrolling through 35 000 rows stays light.
 //
+// A record that cannot be read shows as empty cells; the first such failure is shown once in the
+// error box, with its reason, right after the paint (the copy, save and print commands raise
+// their own errors).
+//
 // The same table is a grid data set for the grid writers (gridData()); the writers read rows
 // by number and leave the view's selection alone.
 
@@ -67,6 +71,7 @@ private:
     GridData gridData_;
     output::GridDataSource source_;
     mutable QCache<int, Page> pages_;
+    mutable bool readErrorShown_ = false;
 };
 
 } // namespace vorandel::reference

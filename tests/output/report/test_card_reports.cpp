@@ -58,6 +58,8 @@ private slots:
     void cardReportKeepsToOnePageAndClipsMemos();
     void listOfAnEmptyCategory();
     void listLongerThanAPage();
+    void previewShowsThePagesItPrints_data();
+    void previewShowsThePagesItPrints();
     void detailedListLaboratoriesRow_data();
     void detailedListLaboratoriesRow();
     void fileStructureIsTheSameWhateverTheTable();
@@ -231,6 +233,44 @@ void CardReportsTest::listLongerThanAPage() {
         }
     }
     QCOMPARE(card, 41);
+}
+
+void CardReportsTest::previewShowsThePagesItPrints_data() {
+    QTest::addColumn<bool>("detailed");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("list") << false << 2;         // 29 + 11
+    QTest::newRow("detailed list") << true << 8; // 5 a page
+}
+
+// The preview reads the list by row, the print walks it: the same words at the same places,
+// and the walk's last card current either way.
+void CardReportsTest::previewShowsThePagesItPrints() {
+    QFETCH(bool, detailed);
+    QFETCH(int, pages);
+    ReportFixture r;
+    r.open(patients(40));
+    r.printer.printFromNextPreview(QStringLiteral("Bureau"));
+    if (detailed)
+        r.reports.previewDetailedList(QStringLiteral("patients"));
+    else
+        r.reports.previewList(QStringLiteral("patients"));
+    QCOMPARE(r.current(), QStringLiteral("NOM40"));
+    const auto jobs = r.printer.jobs();
+    QCOMPARE(jobs.size(), 2);
+    QCOMPARE(jobs[0].kind, Kind::Preview);
+    QCOMPARE(jobs[1].kind, Kind::Print);
+    const PdfDocument shown = readPdf(jobs[0].pdf);
+    const PdfDocument printed = readPdf(jobs[1].pdf);
+    QCOMPARE(shown.pages.size(), pages);
+    QCOMPARE(printed.pages.size(), pages);
+    for (int p = 0; p < pages; ++p) {
+        QCOMPARE(shown.pages[p].texts(), printed.pages[p].texts());
+        for (const QString& line : printed.pages[p].texts()) {
+            const QRectF a = printed.pages[p].find(line), b = shown.pages[p].find(line);
+            QVERIFY2(near(a.left(), b.left()) && near(a.top(), b.top()), qPrintable(line));
+        }
+    }
+    QCOMPARE(shown.pages.last().count(QStringLiteral("NOM40")), 1);
 }
 
 void CardReportsTest::detailedListLaboratoriesRow_data() {

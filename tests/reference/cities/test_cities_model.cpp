@@ -3,6 +3,8 @@
 
 #include "output/cp1252_text.h"
 #include "output/grid_text_writer.h"
+#include "platform/application.h"
+#include "platform/scripted_prompts.h"
 #include "platform/scripted_seams.h"
 #include "reference/cities/cities_model.h"
 #include "reference/cities/paradox_table.h"
@@ -131,6 +133,31 @@ private slots:
         writer.CopyGridToClipboard(clipboard);
         QCOMPARE(clipboard.text(),
                  QStringLiteral("Ville\tCode postal\r\nŒuilly\t\r\nBastia\t\r\n"));
+    }
+
+    // A table cut short while open: the rows it lost show as empty cells, the reason reaches the
+    // error box once however many cells are asked for, and the rows read before stay.
+    void readErrorShownOnce() {
+        const QString path = dir_.filePath(QStringLiteral("cut-later.db"));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(deliveredTable, path));
+        const ParadoxTable table(path);
+        CitiesModel model(table);
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Aast"));
+        QVERIFY(QFile::resize(path, 0x800 + 16 * 1024)); // the first block of 178 records stays
+
+        platform::ScriptedPrompts prompts;
+        auto* app = static_cast<platform::Application*>(QCoreApplication::instance());
+        app->setErrorPrompts(&prompts);
+        for (int row = 150; row < 3000; row += 20)
+            for (int column = 0; column < 2; ++column)
+                QCOMPARE(model.index(row, column).data().toString(), QString());
+        QCoreApplication::processEvents();
+        app->setErrorPrompts(nullptr);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral(
+                                      "Enregistrement illisible dans cut-later.db : le fichier "
+                                      "a raccourci depuis l'ouverture du programme.")});
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Aast"));
     }
 
     // An empty table: the writer's message, nothing written; a failed write: its message.

@@ -129,6 +129,15 @@ private slots:
                      TVilleForm form(f.seams, {missing, deliveredTable});
                  }),
                  QStringLiteral("Unsupported file format"));
+        // A header that claims two billion records: refused before the grid sizes its rows.
+        QByteArray huge = testing::readFile(deliveredTable);
+        for (int i = 0; i < 4; ++i)
+            huge[0x06 + i] = char(i < 3 ? 0xFF : 0x7F);
+        testing::writeFile(missing, huge);
+        QCOMPARE(errorOf([&] {
+                     TVilleForm form(f.seams, {missing, deliveredTable});
+                 }),
+                 QStringLiteral("Unsupported file format"));
     }
 };
 

@@ -1,7 +1,10 @@
 #include "platform/scripted_printer.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QPdfWriter>
+
+#include <stdexcept>
 
 #include <utility>
 
@@ -40,8 +43,31 @@ void ScriptedPrinter::print(const PrintJob& job) {
         job.printed();
 }
 
+QString ScriptedPrinter::renderPreview(const PrintJob& job) {
+    if (!job.pages)
+        throw std::logic_error("a preview job without its preview pages");
+    const QString path = QDir(folder_).filePath(QStringLiteral("job-%1.pdf").arg(++files_));
+    QPdfWriter writer(path);
+    writer.setTitle(job.name);
+    writer.setPageLayout(job.page);
+    const std::unique_ptr<PreviewPages> pages = job.pages(writer);
+    QPainter painter(&writer);
+    // The preview's pages are painted from the sheet's corner; the writer's origin is the
+    // printable area.
+    const QPoint corner = writer.pageLayout().paintRectPixels(writer.resolution()).topLeft();
+    for (int page = 0; page < pages->pageCount(); ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.save();
+        painter.translate(-corner);
+        pages->paint(painter, page);
+        painter.restore();
+    }
+    return path;
+}
+
 void ScriptedPrinter::preview(const PrintJob& job) {
-    jobs_.append({Kind::Preview, job.name, printerOf(job), render(job)});
+    jobs_.append({Kind::Preview, job.name, printerOf(job), renderPreview(job)});
     const QString printer = std::exchange(previewPrintsOn_, QString());
     if (printer.isEmpty())
         return;

@@ -1,7 +1,8 @@
 #pragma once
 
 // A printer for tests: every job is rendered into a PDF file of its own in a folder, and
-// recorded. Installed or not, with a default printer name, and a preview whose print dialog can
+// recorded; a preview's file holds the preview's own pages, each painted as the preview paints
+// it. Installed or not, with a default printer name, and a preview whose print dialog can
 // be scripted to print on a given printer.
 
 #include "platform/printer.h"
@@ -38,6 +39,7 @@ public:
 
 private:
     QString render(const PrintJob& job);
+    QString renderPreview(const PrintJob& job);
     QString printerOf(const PrintJob& job) const;
 
     QString folder_;

@@ -1,0 +1,153 @@
+#include "companion_guard.h"
+
+#include "error.h"
+
+#include <cctype>
+#include <filesystem>
+
+namespace vorandel::dbase {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Header offsets of the two files, as the format defines them.
+constexpr std::size_t kMdxNameOffset = 4;
+constexpr std::size_t kMdxNameLength = 16;
+constexpr std::size_t kMdxTagEntryLengthOffset = 26;
+constexpr std::size_t kMdxTagCountOffset = 28;
+constexpr std::size_t kMdxTagTableOffset = 544;
+constexpr std::size_t kMdxTagEntrySize = 32;
+constexpr std::size_t kMdxTagSlots = 48;
+constexpr std::size_t kMdxTagNameOffset = 4;
+constexpr std::size_t kMdxTagNameLength = 11;
+constexpr std::size_t kMemoNameOffset = 8;
+constexpr std::size_t kMemoNameLength = 8;
+constexpr std::size_t kMemoVersionOffset = 16;
+constexpr std::size_t kMemoBlockSizeOffset = 20;
+
+std::string_view trimmedName(const unsigned char* p, std::size_t n) {
+    std::size_t len = 0;
+    while (len < n && p[len] != 0)
+        ++len;
+    while (len > 0 && p[len - 1] == ' ')
+        --len;
+    return {reinterpret_cast<const char*>(p), len};
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// A header's table name: left empty by some writers, cut to the room the header has.
+bool namesTable(std::string_view stored, std::string_view tableBase, std::size_t room) {
+    return stored.empty() || sameIgnoringCase(stored, tableBase.substr(0, room));
+}
+
+std::uint32_t get32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+bool inside(const std::string& target, const std::string& folder) {
+    const fs::path rel = fs::path(target).lexically_relative(fs::path(folder));
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+std::string folderOf(const std::string& path) {
+    const fs::path p(path);
+    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
+
+} // namespace
+
+std::string describeLink(const std::string& path) {
+    std::string target;
+    if (os::isSymbolicLink(path) && os::resolvePath(path, target) == 0)
+        return "Le fichier « " + path + " » (lien symbolique vers « " + target + " »)";
+    return "Le fichier « " + path + " »";
+}
+
+std::string linkRefusal(const std::string& path) {
+    if (!os::isSymbolicLink(path))
+        return {};
+    std::string target;
+    if (const int err = os::resolvePath(path, target))
+        return "Le fichier « " + path + " » est un lien symbolique inutilisable (" +
+               os::errorText(err) + ")";
+    std::string folder;
+    if (const int err = os::resolvePath(folderOf(path), folder))
+        return "Le dossier du fichier « " + path + " » est inaccessible (" + os::errorText(err) +
+               ")";
+    if (!inside(target, folder))
+        return "Le fichier « " + path + " » est un lien symbolique vers « " + target +
+               " », hors du dossier de la table";
+    return {};
+}
+
+bool isIndexOf(const File& f, std::string_view tableBase, std::string_view tag) {
+    unsigned char h[kMdxTagTableOffset + kMdxTagEntrySize * kMdxTagSlots] = {};
+    const std::size_t got = f.readSome(0, h, sizeof h);
+    if (got < kMdxTagTableOffset + kMdxTagEntrySize || h[0] != 2 ||
+        h[kMdxTagEntryLengthOffset] != kMdxTagEntrySize)
+        return false;
+    if (!tableBase.empty() &&
+        !namesTable(trimmedName(h + kMdxNameOffset, kMdxNameLength), tableBase, kMdxNameLength - 1))
+        return false;
+    const std::size_t tags = h[kMdxTagCountOffset] | (h[kMdxTagCountOffset + 1] << 8);
+    for (std::size_t i = 0; i < tags && i < kMdxTagSlots; ++i) {
+        const std::size_t at = kMdxTagTableOffset + i * kMdxTagEntrySize;
+        if (at + kMdxTagEntrySize > got)
+            break;
+        if (sameIgnoringCase(trimmedName(h + at + kMdxTagNameOffset, kMdxTagNameLength), tag))
+            return true;
+    }
+    return false;
+}
+
+bool isMemoOf(const File& f, std::string_view tableBase, MemoKind kind) {
+    unsigned char h[kMemoBlockSizeOffset + 2] = {};
+    if (f.readSome(0, h, sizeof h) != sizeof h)
+        return false;
+    if (h[kMemoVersionOffset] != 0 && h[kMemoVersionOffset] != 3)
+        return false;
+    std::uint64_t blockSize = 512;
+    if (kind == MemoKind::DBase4) {
+        blockSize = h[kMemoBlockSizeOffset] | (h[kMemoBlockSizeOffset + 1] << 8);
+        if (blockSize == 0)
+            blockSize = 512;
+        if (blockSize < 32 || !namesTable(trimmedName(h + kMemoNameOffset, kMemoNameLength),
+                                          tableBase, kMemoNameLength))
+            return false;
+    }
+    // The next free block lies at the end of the blocks in use, one past it at most.
+    const std::uint32_t nextFree = get32(h);
+    return nextFree >= 1 && nextFree * blockSize <= f.size() + blockSize;
+}
+
+std::string companionRefusal(const std::string& path, Companion which, std::string_view tableBase,
+                             std::string_view tag, MemoKind kind) {
+    if (path.empty() || !os::isSymbolicLink(path))
+        return {};
+    if (std::string why = linkRefusal(path); !why.empty())
+        return why;
+    try {
+        const File f(path, File::Mode::Read);
+        if (which == Companion::Index ? isIndexOf(f, tableBase, tag) : isMemoOf(f, tableBase, kind))
+            return {};
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return describeLink(path) +
+           (which == Companion::Index ? " n'est pas un index de la table « "
+                                      : " n'est pas un fichier mémo de la table « ") +
+           std::string(tableBase) + " »";
+}
+
+} // namespace vorandel::dbase
