@@ -279,6 +279,36 @@ void File::unlockRange(std::uint64_t start, std::uint64_t length) {
     device_->unlock(start, length);
 }
 
+void File::lockForRead() {
+    device_->lock(os::LockKind::Shared, kWriteLockByte, 1, true);
+}
+
+void File::unlockForRead() {
+    device_->unlock(kWriteLockByte, 1);
+}
+
+bool File::tryLockPeerHeaderShared() {
+    std::size_t held = 0;
+    for (const std::uint64_t base : kPeerBases) {
+        if (!device_->lock(os::LockKind::Shared, base, 1, false))
+            break;
+        ++held;
+    }
+    if (held == std::size(kPeerBases))
+        return true;
+    for (std::size_t i = 0; i < held; ++i)
+        device_->unlock(kPeerBases[i], 1);
+    return false;
+}
+
+void File::unlockPeerHeaderShared() {
+    unlockOnBothBases(*device_, 0, 1);
+}
+
+bool File::tryLockRangeShared(std::uint64_t start, std::uint64_t length) {
+    return device_->lock(os::LockKind::Shared, start, length, false);
+}
+
 void File::holdPresence() {
     device_->lock(os::LockKind::Shared, kPresenceByte, 1, false);
 }

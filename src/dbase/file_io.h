@@ -68,6 +68,14 @@ public:
     void lockRange(std::uint64_t start, std::uint64_t length);
     void unlockRange(std::uint64_t start, std::uint64_t length);
     void holdPresence();
+    // A reader that wants the files still (a backup copy): the write lock shared, so that our
+    // writers wait for it and other such readers go on. Waits for a writer's post to end.
+    void lockForRead();
+    void unlockForRead();
+    // The dBase component's header byte and a real range, shared: false at once when held.
+    bool tryLockPeerHeaderShared();
+    void unlockPeerHeaderShared();
+    bool tryLockRangeShared(std::uint64_t start, std::uint64_t length);
     bool tryPresenceExclusive(); // back to shared with releasePresenceExclusive()
     void releasePresenceExclusive();
 

@@ -1,6 +1,7 @@
 // Opening, creating and closing a table; the order of its records (index or in memory).
 
 #include "table_impl.h"
+#include "table_replace.h"
 
 #include "companion_guard.h"
 
@@ -482,6 +483,13 @@ void Table::reindex(const std::string& dbfPath, const std::string& indexTag) {
 void Table::open(const std::string& dbfPath, const std::string& indexTag, Access access) {
     if (d->isOpen())
         close();
+    // The three files replaced as a set (a purge, a restore) and cut off after the commit.
+    if (access == Access::ReadWrite)
+        finishReplacement(dbfPath);
+    else if (replacementPending(dbfPath))
+        throw Error("Le remplacement des fichiers de la table « " + dbfPath +
+                    " » a été interrompu : ouvrez-la en écriture (dans le programme, ou par "
+                    "vorandel-admin repair) pour le terminer");
     try {
         d->load(dbfPath, indexTag, access);
     } catch (...) {

@@ -201,6 +201,8 @@ void InstallTest::installedTree() {
     QStringList expected = {
         "usr/bin/vorandel",
         "usr/bin/vorandel-admin",
+        "usr/lib/systemd/user/vorandel-backup.service",
+        "usr/lib/systemd/user/vorandel-backup.timer",
         "usr/share/applications/" + appId + ".desktop",
         "usr/share/doc/vorandel/copyright",
         "usr/share/icons/hicolor/scalable/apps/" + appId + ".svg",
@@ -225,6 +227,10 @@ void InstallTest::installedTree() {
 
     QVERIFY(QFileInfo(vorandel()).isExecutable());
     QVERIFY(QFileInfo(admin()).isExecutable());
+    // The daily backup runs the program installed under the configured prefix (a unit needs
+    // an absolute path; the package configures /usr).
+    QVERIFY(readAll(installed("lib/systemd/user/vorandel-backup.service"))
+                .contains("/bin/vorandel-admin backup --keep 30 %h/Vorandel/Sauvegardes\n"));
     QCOMPARE(readAll(installed("share/vorandel/Vorandel.html")),
              readAll(VORANDEL_SOURCE_DIR "/data/Vorandel.html"));
     // Manual pages are gzip files (magic 1f 8b).

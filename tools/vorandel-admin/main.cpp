@@ -2,6 +2,7 @@
 // command line. Exit codes: 0 done, 1 failed (or the checked table is inconsistent), 2 wrong call.
 
 #include "admin_commands.h"
+#include "backup_commands.h"
 #include "base/error.h"
 #include "init_command.h"
 #include "platform/data_folder.h"
@@ -14,7 +15,10 @@
 #include <QProcessEnvironment>
 
 #include <iostream>
+#include <memory>
+
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,9 +40,22 @@ constexpr const char* kUsage =
     "  repair DOSSIER    fait les réparations de l'ouverture en écriture (fin de fichier\n"
     "                    coupée, blocs mémo, index), puis vérifie\n"
     "  reindex DOSSIER   reconstruit l'index\n"
+    "  backup [--keep N] [DOSSIER] DESTINATION\n"
+    "                    écrit une sauvegarde vérifiée DESTINATION/Vorandel-AAAAMMJJ-HHMMSS/\n"
+    "                    et ne garde que les N plus récentes (30 par défaut)\n"
+    "  restore SAUVEGARDE [DOSSIER]\n"
+    "                    remet la table d'une sauvegarde à la place de la table du dossier,\n"
+    "                    sauvegardée d'abord dans DOSSIER/Sauvegardes\n"
+    "  restore --list [DOSSIER-DE-SAUVEGARDES]\n"
+    "                    liste les sauvegardes, leur date et leur nombre de fiches\n"
+    "  purge [DOSSIER]   retire pour de bon les fiches supprimées (l'ancienne table est\n"
+    "                    sauvegardée d'abord dans DOSSIER/Sauvegardes)\n"
     "\n"
     "dump et check ne modifient aucun fichier. DOSSIER est le dossier de vorandel.dbf ;\n"
     "dump, check, repair et reindex acceptent aussi le chemin d'un fichier .dbf.\n"
+    "Sans DOSSIER, backup, restore et purge prennent le dossier de données\n"
+    "(VORANDEL_DATA_DIR, sinon ~/Vorandel) ; restore et purge refusent tant qu'un autre\n"
+    "programme a la table ouverte.\n"
     "\n"
     "Options :\n"
     "  -h, --help        affiche cette aide\n"
@@ -56,7 +73,7 @@ std::string commandUsage(const std::string& command) {
     for (const auto& [name, line] : lines)
         if (name == command)
             return "Utilisation : vorandel-admin " + line + "\n";
-    return {};
+    return vorandel::admin::backupUsage(command);
 }
 
 int usage(const std::string& problem, const std::string& command = {}) {
@@ -80,6 +97,22 @@ std::string defaultDataFolder() {
     return local(DataFolder::resolve({}, env, QDir::homePath()).path());
 }
 
+// A progress line for big tables, rewritten in place and wiped at the end.
+vorandel::admin::Progress terminalProgress() {
+    constexpr std::uint64_t kBig = std::uint64_t(64) << 20;
+    auto shown = std::make_shared<int>(-1);
+    return [shown](std::uint64_t done, std::uint64_t total) {
+        if (total < kBig)
+            return;
+        const int percent = int(done * 100 / total);
+        if (percent == *shown)
+            return;
+        *shown = percent;
+        std::cerr << "\rCopie : " << percent << " %" << (percent == 100 ? "\r          \r" : "")
+                  << std::flush;
+    };
+}
+
 int run(const std::string& command, const std::vector<std::string>& args) {
     using namespace vorandel::admin;
     if (command == "init") {
@@ -90,6 +123,23 @@ int run(const std::string& command, const std::vector<std::string>& args) {
     }
     if (commandUsage(command).empty())
         return usage("commande inconnue : « " + command + " »");
+    if (!backupUsage(command).empty()) {
+        CommandContext c;
+        c.defaultDataDir = defaultDataFolder();
+        c.version = VORANDEL_VERSION;
+        c.out = &std::cout;
+        c.err = &std::cerr;
+        if (::isatty(STDERR_FILENO))
+            c.progress = terminalProgress();
+        int code = 0;
+        if (command == "backup")
+            code = backupCommand(args, c);
+        else if (command == "restore")
+            code = restoreCommand(args, c);
+        else
+            code = purgeCommand(args, c);
+        return code;
+    }
     if (args.empty())
         return usage("dossier manquant", command);
     const std::string& target = args[0];
