@@ -5,6 +5,7 @@
 #include "app/gradient_panel.h"
 #include "app/text_fader.h"
 #include "platform/seams.h"
+#include "platform/window_placement.h"
 #include "reference/url_label.h"
 
 #include <QApplication>
@@ -113,9 +114,7 @@ void TForm4::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QScreen* s = screen())
-        setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->availableGeometry()));
+    platform::centreOnScreen(*this);
 }
 
 } // namespace vorandel

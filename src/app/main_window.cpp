@@ -10,6 +10,7 @@
 #include "cardtable/error_sink.h"
 #include "output/list_exports.h"
 #include "platform/error_report.h"
+#include "platform/window_placement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -245,14 +246,6 @@ void TForm3::FormCreate() {
     updateFullName();
 }
 
-QPoint centredOn(const QRect& screenArea, const QSize& windowSize) {
-    const QRect centred =
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, windowSize, screenArea);
-    // On a screen too small for it, the window keeps its caption on the screen.
-    return QPoint(std::max(centred.left(), screenArea.left()),
-                  std::max(centred.top(), screenArea.top()));
-}
-
 void TForm3::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_)
@@ -260,7 +253,7 @@ void TForm3::showEvent(QShowEvent* event) {
     shownOnce_ = true;
     // Placed before the window is mapped, so the window manager gets the position with it.
     if (QScreen* s = screen()) {
-        move(centredOn(s->availableGeometry(), frameGeometry().size()));
+        move(platform::centredOn(s->availableGeometry(), frameGeometry().size()));
         if (windowHandle() && !framePending_) {
             framePending_ = true;
             windowHandle()->installEventFilter(this);
@@ -276,7 +269,8 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
         framePending_ = false;
         watched->removeEventFilter(this);
         if (QScreen* s = screen()) {
-            const QPoint centred = centredOn(s->availableGeometry(), frameGeometry().size());
+            const QPoint centred =
+                platform::centredOn(s->availableGeometry(), frameGeometry().size());
             if (centred != pos())
                 move(centred);
         }

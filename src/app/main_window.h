@@ -36,10 +36,6 @@ class CardListModel;
 class CardTable;
 class StatusBar;
 
-// Where a window of that size stands centred on the screen area; a window larger than the area
-// keeps its top left corner on it.
-QPoint centredOn(const QRect& screenArea, const QSize& windowSize);
-
 class TForm3 : public QMainWindow {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "app/splash_form.h"
 
 #include "app/artwork.h"
+#include "platform/window_placement.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -48,9 +49,7 @@ TSplashForm::TSplashForm(int closeWaitMs)
     setFixedSize(clientSize);
     setMask(shapeOf(picture_));
     qApp->installEventFilter(this);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, clientSize,
-                                        screen->availableGeometry()));
+    platform::centreOnScreen(*this);
 }
 
 void TSplashForm::showAtOnce() {

@@ -1,5 +1,6 @@
 #include "reference/reference_window.h"
 
+#include "platform/window_placement.h"
 #include "reference/reference_picture.h"
 
 #include <QApplication>
@@ -74,9 +75,7 @@ void ReferenceWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QScreen* s = screen())
-        setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->availableGeometry()));
+    platform::centreOnScreen(*this);
 }
 
 } // namespace vorandel::reference

@@ -5,6 +5,7 @@
 #include "dbase/table.h"
 #include "platform/application.h"
 #include "platform/scripted_prompts.h"
+#include "platform/window_placement.h"
 
 #include <QAction>
 #include <QDialog>
@@ -627,7 +628,7 @@ void MainWindowTest::centredOn_data() {
 void MainWindowTest::centredOn() {
     QFETCH(QRect, area);
     QFETCH(QSize, size);
-    QTEST(vorandel::centredOn(area, size), "topLeft");
+    QTEST(vorandel::platform::centredOn(area, size), "topLeft");
 }
 
 void MainWindowTest::toolButtonsAre22By22() {
