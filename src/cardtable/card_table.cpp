@@ -12,9 +12,6 @@ namespace vorandel {
 
 namespace {
 
-const char* const closedError =
-    "Impossible d'effectuer cette opération sur un ensemble de données fermé";
-
 CardTable::State fromEngine(dbase::TableState s) {
     switch (s) {
     case dbase::TableState::Insert:
@@ -51,7 +48,7 @@ CardTable::~CardTable() {
 
 void CardTable::requireOpen() const {
     if (!table_->isOpen())
-        throw Error(closedError);
+        throw Error(closedTableText);
 }
 
 void CardTable::create(const QString& dbfPath) {

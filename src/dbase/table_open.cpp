@@ -61,7 +61,7 @@ bool isMemoType(FieldType t) {
 }
 
 void throwClosed() {
-    throw Error("Impossible d'effectuer cette opération sur un ensemble de données fermé");
+    throw Error(closedTableText);
 }
 
 void Table::Impl::requireOpen() const {

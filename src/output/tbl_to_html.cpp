@@ -18,9 +18,6 @@ namespace vorandel::output {
 
 namespace {
 
-const char* const closedDataSet =
-    "Impossible d'effectuer cette opération sur un ensemble de données fermé";
-
 [[noreturn]] void raiseIo(WriteFailure failure) {
     throw Error(frenchIoErrorText(failure == WriteFailure::None ? WriteFailure::Other : failure)
                     .toStdString());
@@ -99,7 +96,7 @@ void TTblToHtml::WriteHtml() {
         throw Error("Missing DataSource property.");
     GridDataSet& data = *DataSource;
     if (!data.isActive())
-        throw Error(closedDataSet);
+        throw Error(closedTableText);
 
     WholeFileWriter file(Filename);
     if (!file.open())
