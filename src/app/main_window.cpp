@@ -45,10 +45,6 @@ constexpr int clientWidth = 792;
 constexpr int clientHeight = 546;
 constexpr int toolBarHeight = 25;
 
-QString utf8(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 } // namespace
 
 TForm3::TForm3(CardTable& table, platform::Seams& seams, QWidget* parent)
@@ -133,7 +129,7 @@ void TForm3::buildLayout() {
         // The first click of a double click has made its row's card current.
         connect(grid, &QTableView::doubleClicked, this, [this] { Ouvrirlafiche1Click(); });
         grids_[std::size_t(tab)] = grid;
-        PageControl1->addTab(page, utf8(tabCaptions[tab]));
+        PageControl1->addTab(page, QString::fromUtf8(tabCaptions[tab]));
     }
 
     StatusBar1 = new StatusBar(client);
@@ -226,7 +222,7 @@ int TForm3::activeTab() const {
 }
 
 QString TForm3::activeCategory() const {
-    return utf8(categories[activeTab()]);
+    return QString::fromUtf8(categories[activeTab()]);
 }
 
 void TForm3::FormCreate() {
@@ -241,7 +237,7 @@ void TForm3::FormCreate() {
     // the first refused change.
     if (const QString note = table_.openNote(); !note.isEmpty())
         seams_.prompts.inform(platform::errorBoxText(note));
-    table_.applyFieldFilter(CardField::TYPEADRESS, utf8(categories[patientsTab]));
+    table_.applyFieldFilter(CardField::TYPEADRESS, QString::fromUtf8(categories[patientsTab]));
     table_.first();
     updateFullName();
 }
@@ -289,7 +285,7 @@ void TForm3::contextMenuEvent(QContextMenuEvent* event) {
 
 void TForm3::PageControl1Change() {
     const int tab = activeTab();
-    const QString category = utf8(categories[tab]);
+    const QString category = QString::fromUtf8(categories[tab]);
     // No grid follows the filter being set: the old tab's grid keeps its list, and the new
     // tab's grid then reads the table's list once, unchanged rows and all when it already
     // showed it (also when the filter fails).

@@ -21,10 +21,6 @@ namespace vorandel {
 
 namespace {
 
-QString utf8(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 using Item = CommandItem;
 constexpr Item separator{nullptr, Command::Undo};
 
@@ -243,7 +239,7 @@ void TForm3::addItems(QMenu* menu, const Item* items, std::size_t count) {
             continue;
         }
         const CommandSpec& s = spec(item.command);
-        QAction* a = addItem(menu, utf8(item.caption), s.key, [this, run = s.run] {
+        QAction* a = addItem(menu, QString::fromUtf8(item.caption), s.key, [this, run = s.run] {
             if (run)
                 run(*this);
         });
@@ -295,10 +291,10 @@ void TForm3::buildMenus() {
 
     addItems(bar->addMenu(QStringLiteral("Affichage")), viewItems, std::size(viewItems));
 
-    QMenu* selection = bar->addMenu(utf8("Sélection"));
+    QMenu* selection = bar->addMenu(QString::fromUtf8("Sélection"));
     for (int tab = 0; tab < 12; ++tab) {
         const QByteArray key = QStringLiteral("Alt+F%1").arg(tab + 1).toLatin1();
-        addItem(selection, QLatin1Char(' ') + utf8(categories[tab]), key.constData(),
+        addItem(selection, QLatin1Char(' ') + QString::fromUtf8(categories[tab]), key.constData(),
                 [this, tab] { selectCategory(tab); });
     }
     selection->addSeparator();
@@ -308,11 +304,11 @@ void TForm3::buildMenus() {
 
     QMenu* filtering = bar->addMenu(QStringLiteral("Filtrage"));
     for (const SelectionMenu& sub : selectionMenus) {
-        QMenu* menu = filtering->addMenu(utf8(sub.caption));
+        QMenu* menu = filtering->addMenu(QString::fromUtf8(sub.caption));
         for (int i = 0; i < sub.count; ++i) {
             const FixedSelection& item = sub.items[i];
-            addItem(menu, utf8(item.caption), nullptr,
-                    [this, field = item.field, value = utf8(item.value)] {
+            addItem(menu, QString::fromUtf8(item.caption), nullptr,
+                    [this, field = item.field, value = QString::fromUtf8(item.value)] {
                         applySelection(field, value);
                     });
         }
@@ -330,9 +326,10 @@ void TForm3::buildMenus() {
 void TForm3::buildToolBar() {
     for (Command command : toolBarCommands) {
         const CommandSpec& s = spec(command);
-        auto* a = new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(utf8(s.icon))),
-                              utf8(s.hint), this);
-        a->setToolTip(utf8(s.hint));
+        auto* a =
+            new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromUtf8(s.icon))),
+                        QString::fromUtf8(s.hint), this);
+        a->setToolTip(QString::fromUtf8(s.hint));
         connect(a, &QAction::triggered, this, [this, run = s.run] { run(*this); });
         ToolBar1->addAction(a);
         if (QWidget* button = ToolBar1->widgetForAction(a)) {
