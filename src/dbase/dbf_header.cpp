@@ -231,10 +231,10 @@ std::uint32_t recordsInSize(std::uint64_t fileSize, std::uint16_t headerLength,
 std::string headerCountBytes(std::uint32_t count, std::uint16_t headerLength,
                              std::uint16_t recordLength) {
     std::string b(11, '\0');
-    const std::tm tm = today();
-    b[0] = static_cast<char>(tm.tm_year & 0xFF); // years since 1900
-    b[1] = static_cast<char>(tm.tm_mon + 1);
-    b[2] = static_cast<char>(tm.tm_mday);
+    unsigned char date[3];
+    headerDateBytes(today(), date);
+    for (int i = 0; i < 3; ++i)
+        b[std::size_t(i)] = static_cast<char>(date[i]);
     put32(b, 3, count);
     put16(b, 7, headerLength);
     put16(b, 9, recordLength);

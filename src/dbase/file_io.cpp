@@ -376,6 +376,13 @@ std::tm today() {
     return os::localNow();
 }
 
+void headerDateBytes(const std::tm& date, unsigned char out[3]) {
+    const bool before = date.tm_year<0, after = date.tm_year> 255;
+    out[0] = static_cast<unsigned char>(before ? 0 : after ? 255 : date.tm_year);
+    out[1] = static_cast<unsigned char>(before ? 1 : after ? 12 : date.tm_mon + 1);
+    out[2] = static_cast<unsigned char>(before ? 1 : after ? 31 : date.tm_mday);
+}
+
 namespace {
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {

@@ -132,5 +132,8 @@ std::string creationFailure(const std::string& folder, int systemError);
 
 // Today's date in local time.
 std::tm today();
+// A date as the three bytes dBase keeps in its headers: years since 1900, month, day. A byte
+// holds the years 1900 to 2155; a date outside them is kept at the nearer end.
+void headerDateBytes(const std::tm& date, unsigned char out[3]);
 
 } // namespace vorandel::dbase

@@ -16,10 +16,7 @@ using namespace mdx;
 namespace mdx {
 
 void todayYmd(unsigned char out[3]) {
-    const std::tm tm = today();
-    out[0] = static_cast<unsigned char>(std::clamp(tm.tm_year, 0, 255));
-    out[1] = static_cast<unsigned char>(tm.tm_mon + 1);
-    out[2] = static_cast<unsigned char>(tm.tm_mday);
+    headerDateBytes(today(), out);
 }
 
 std::string notAnIndex(const std::string& path, const std::string& why) {
