@@ -2,6 +2,7 @@
 // centred lines 87.0 mm wide, 4.2 mm inside the slot's left edge. The designer draws the slots'
 // outlines; they are no part of the printed page, so they have no item here.
 
+#include "cardtable/card_schema.h"
 #include "output/report/design_helpers.h"
 #include "output/reports/label_sheet.h"
 
@@ -49,7 +50,8 @@ constexpr auto slotItems = [] {
         const double left = lineLefts[slot % 2];
         const RowTops& tops = rowTops[slot / 2];
         out[i++] = line(ItemKind::Label, left, tops.name, nameHeight, "", nameLines[slot]);
-        out[i++] = line(ItemKind::Field, left, tops.street, streetHeight, "RUEADRESS", nullptr);
+        out[i++] = line(ItemKind::Field, left, tops.street, streetHeight,
+                        fieldName(CardField::RUEADRESS), nullptr);
         out[i++] = line(ItemKind::Label, left, tops.town, townHeight, "", townLines[slot]);
     }
     return out;

@@ -1,6 +1,7 @@
 // The list report and the detailed list report: page header, title on the first page, the
 // details, page footer; the list report also has a column header on every page.
 
+#include "cardtable/card_schema.h"
 #include "output/report/design_helpers.h"
 #include "output/reports/report_designs.h"
 
@@ -28,11 +29,11 @@ struct Column {
     Align align;
 };
 constexpr Column columns[] = {
-    {"Nom", "NOMADRESS", 9.0, 35.7, Align::Left},
-    {"Prénom", "PRENADRESS", 46.6, 25.7, Align::Left},
-    {"Adresse", "RUEADRESS", 74.1, 48.9, Align::Left},
-    {"Code postal", "CODEADRESS", 124.9, 13.0, Align::Left},
-    {"Ville", "VILLADRESS", 139.7, 41.0, Align::Right},
+    {"Nom", fieldName(CardField::NOMADRESS), 9.0, 35.7, Align::Left},
+    {"Prénom", fieldName(CardField::PRENADRESS), 46.6, 25.7, Align::Left},
+    {"Adresse", fieldName(CardField::RUEADRESS), 74.1, 48.9, Align::Left},
+    {"Code postal", fieldName(CardField::CODEADRESS), 124.9, 13.0, Align::Left},
+    {"Ville", fieldName(CardField::VILLADRESS), 139.7, 41.0, Align::Right},
 };
 constexpr std::size_t columnCount = std::size(columns);
 
@@ -72,25 +73,25 @@ constexpr auto value = [](double left, double top, double width, const char* fie
 
 constexpr ItemDesign blockItems[] = {
     leftCaption(6.3, " Nom"),
-    value(40.7, 6.3, 48.4, "NOMADRESS"),
+    value(40.7, 6.3, 48.4, fieldName(CardField::NOMADRESS)),
     rightCaption(6.3, "Téléphone portable"),
-    value(133.9, 6.3, 35.7, "PORTADRESS"),
+    value(133.9, 6.3, 35.7, fieldName(CardField::PORTADRESS)),
     leftCaption(12.7, "Prénom"),
-    value(40.2, 12.7, 48.9, "PRENADRESS"),
+    value(40.2, 12.7, 48.9, fieldName(CardField::PRENADRESS)),
     rightCaption(12.7, "Téléphone domicile"),
-    value(133.9, 12.7, 36.2, "PHONADRESS"),
+    value(133.9, 12.7, 36.2, fieldName(CardField::PHONADRESS)),
     leftCaption(19.1, "Adresse"),
-    value(40.2, 19.1, 48.9, "RUEADRESS"),
+    value(40.2, 19.1, 48.9, fieldName(CardField::RUEADRESS)),
     rightCaption(19.1, "Télécopie"),
-    value(133.9, 19.1, 36.2, "FAXADRESS"),
+    value(133.9, 19.1, 36.2, fieldName(CardField::FAXADRESS)),
     leftCaption(25.4, "Code postal"),
-    value(40.2, 25.4, 48.9, "CODEADRESS"),
+    value(40.2, 25.4, 48.9, fieldName(CardField::CODEADRESS)),
     rightCaption(25.4, "Adresse E Mail"),
-    value(133.9, 25.4, 46.3, "MAILADRESS"),
+    value(133.9, 25.4, 46.3, fieldName(CardField::MAILADRESS)),
     leftCaption(31.8, "Ville"),
-    value(40.2, 31.8, 48.9, "VILLADRESS"),
+    value(40.2, 31.8, 48.9, fieldName(CardField::VILLADRESS)),
     rightCaption(31.8, "Laboratoires", "QRLabel11"),
-    value(133.9, 31.8, 46.3, "LABODRESS", "QRDBText10"),
+    value(133.9, 31.8, 46.3, fieldName(CardField::LABODRESS), "QRDBText10"),
 };
 
 constexpr BandDesign detailedBands[] = {
