@@ -11,8 +11,8 @@
 #include "dbase/codepage.h"
 #include "demo_cards.h"
 #include "platform/application.h"
-#include "reference/cities/cities_index.h"
-#include "reference/cities/paradox_table.h"
+#include "cities/cities_index.h"
+#include "cities/paradox_table.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -13,7 +13,7 @@
 #include "platform/scripted_prompts.h"
 #include "platform/seams.h"
 #include "reference/cities/cities_model.h"
-#include "reference/cities/cities_table_file.h"
+#include "cities/cities_table_file.h"
 
 extern "C" {
 #include <paradox.h>

@@ -5,7 +5,7 @@
 // as fast as before; a table that fails to read is reported once and offers nothing after.
 
 #include "cards/town_directory.h"
-#include "reference/cities/cities_index.h"
+#include "cities/cities_index.h"
 
 #include <optional>
 

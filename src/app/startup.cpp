@@ -20,7 +20,7 @@
 #include "platform/printer.h"
 #include "platform/seams.h"
 #include "platform/system_facts.h"
-#include "reference/cities/cities_table_file.h"
+#include "cities/cities_table_file.h"
 #include "reference/cities/villes_form.h"
 #include "reference/internet_window.h"
 #include "reference/reference_windows.h"

@@ -2,8 +2,8 @@
 #
 # Each part ("unit") is one library or program of the build: its files, and what it may include,
 # which is what its CMake link line brings (PUBLIC links carry over), narrowed where the design is
-# stricter than the link: no window sees the engine, but output's text writers wrap its code-page
-# codec. The base layer (src/base) is beneath every part; its error type is plain C++, seen by the
+# stricter than the link: no window sees the engine, but the text codec of the output (and of the
+# cities reader) wraps its code pages. The base layer (src/base) is beneath every part; its error type is plain C++, seen by the
 # parts without Qt too. A header is seen if it belongs to the unit itself, to a
 # unit it sees, or is named there by its path.
 #
@@ -52,14 +52,18 @@ unit(platform FILES src/platform/ SEES platform_core ${base})
 unit(cardtable FILES src/cardtable/ SEES dbase ${base})
 unit(cards FILES src/cards/ SEES cardtable platform platform_core ${base})
 unit(report FILES src/output/report/ SEES ${base})
-unit(output FILES src/output/
-     SEES report cardtable platform platform_core ${base} src/dbase/codepage.h)
-unit(reference FILES src/reference/ SEES output report cardtable platform platform_core ${base})
+unit(text_codec FILES src/output/cp1252_text.* SEES ${base} src/dbase/codepage.h)
+unit(output FILES src/output/ SEES text_codec report cardtable platform platform_core ${base})
+unit(citydata FILES src/cities/ SEES text_codec ${base})
+unit(citydata_fuzz FILES src/cities/fuzz/ SEES citydata text_codec ${base})
+unit(reference FILES src/reference/
+     SEES output text_codec report cardtable platform platform_core ${base})
 unit(cities FILES src/reference/cities/
-     SEES reference output report cardtable platform platform_core ${base})
-unit(app FILES src/app/ SEES cards cities reference output report cardtable platform platform_core
-                             ${base})
-set(whole_app app cards cities reference output report cardtable platform platform_core ${base})
+     SEES citydata reference output text_codec report cardtable platform platform_core ${base})
+unit(app FILES src/app/ SEES cards cities citydata reference output text_codec report cardtable
+                             platform platform_core ${base})
+set(whole_app app cards cities citydata text_codec reference output report cardtable platform
+              platform_core ${base})
 
 # The tools (tools/*/CMakeLists.txt): they work on the files, so they see the engine whole.
 unit(demo FILES tools/vorandel-admin/demo_* SEES dbase cardtable ${base})

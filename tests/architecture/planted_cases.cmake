@@ -22,6 +22,8 @@ planted(report_sees_not_the_folder_above FILE src/output/report/planted.cpp
         LINE "#include \"output/grid_text_writer.h\"")
 planted(reference_sees_not_cities_beneath FILE src/reference/planted.cpp
         LINE "#include \"reference/cities/cities_model.h\"")
+planted(cities_data_sees_no_window FILE src/cities/planted.cpp
+        LINE "#include \"reference/cities/villes_form.h\"")
 planted(output_reports_keep_the_window_limit FILE src/output/reports/planted.cpp
         LINE "#include \"dbase/table.h\"")
 planted(platform_core_sees_no_widgets FILE src/platform/data_folder.cpp

@@ -10,8 +10,8 @@
 #include "cards/card_dialog.h"
 #include "cards/town_offers.h"
 #include "cards/value_lists.h"
-#include "reference/cities/cities_index.h"
-#include "reference/cities/paradox_table.h"
+#include "cities/cities_index.h"
+#include "cities/paradox_table.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

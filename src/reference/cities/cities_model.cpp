@@ -1,7 +1,7 @@
 #include "reference/cities/cities_model.h"
 
 #include "cardtable/error_sink.h"
-#include "reference/cities/cities_columns.h"
+#include "cities/cities_columns.h"
 
 namespace vorandel::reference {
 

@@ -12,7 +12,7 @@
 // by number and leave the view's selection alone.
 
 #include "output/grid_data_set.h"
-#include "reference/cities/paradox_table.h"
+#include "cities/paradox_table.h"
 
 #include <QAbstractTableModel>
 #include <QCache>

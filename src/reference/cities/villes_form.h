@@ -7,7 +7,7 @@
 
 #include "output/grid_text_writer.h"
 #include "reference/cities/cities_model.h"
-#include "reference/cities/paradox_table.h"
+#include "cities/paradox_table.h"
 #include "reference/reference_window.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The delivered vorandel.db: its header bytes read here against the Paradox format, its records
 // through our reader against the committed TSV it is built from.
 
-#include "reference/cities/paradox_table.h"
+#include "cities/paradox_table.h"
 
 #include "cities_fixture.h"
 #include "test_main.h"

@@ -7,7 +7,7 @@
 #include "platform/scripted_prompts.h"
 #include "platform/scripted_seams.h"
 #include "reference/cities/cities_model.h"
-#include "reference/cities/paradox_table.h"
+#include "cities/paradox_table.h"
 
 #include "cities_fixture.h"
 #include "test_main.h"

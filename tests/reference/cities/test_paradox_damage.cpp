@@ -3,8 +3,8 @@
 // soundly (fewer records counted than stored, a chain out of file order, an empty block) reads
 // as the chain gives it. The number decoders agree with pxlib.
 
-#include "reference/cities/paradox_format.h"
-#include "reference/cities/paradox_table.h"
+#include "cities/paradox_format.h"
+#include "cities/paradox_table.h"
 
 #include "cities_fixture.h"
 #include "paradox_writer.h"

@@ -1,8 +1,8 @@
 // The Paradox reader over small tables written with pxlib: field names in any case, extra
 // fields, Windows-1252 text, the open failures and where vorandel.db is looked for.
 
-#include "reference/cities/cities_table_file.h"
-#include "reference/cities/paradox_table.h"
+#include "cities/cities_table_file.h"
+#include "cities/paradox_table.h"
 
 #include "cities_fixture.h"
 #include "test_main.h"

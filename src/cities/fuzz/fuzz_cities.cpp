@@ -1,7 +1,7 @@
 #include "fuzz_cities.h"
 
-#include "reference/cities/cities_index.h"
-#include "reference/cities/paradox_table.h"
+#include "cities/cities_index.h"
+#include "cities/paradox_table.h"
 
 #include <QDir>
 #include <QFile>

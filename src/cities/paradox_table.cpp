@@ -1,4 +1,4 @@
-#include "reference/cities/paradox_table.h"
+#include "cities/paradox_table.h"
 
 #include "output/cp1252_text.h"
 

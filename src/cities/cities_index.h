@@ -5,7 +5,7 @@
 // table in one pass; every look-up after that is a hash or a binary search, never a scan.
 // A postal code says nothing about its commune's département: nothing here reads its digits.
 
-#include "reference/cities/paradox_table.h"
+#include "cities/paradox_table.h"
 
 #include <QHash>
 #include <QString>

@@ -48,7 +48,7 @@ endif()
 # above 64 MB: these inputs are a few kilobytes.
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 execute_process(
-  COMMAND ${BUILD_DIR}/src/reference/cities/fuzz/cities_fuzz -max_total_time=${SECONDS}
+  COMMAND ${BUILD_DIR}/src/cities/fuzz/cities_fuzz -max_total_time=${SECONDS}
           -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=64 -print_final_stats=1
           -artifact_prefix=${work}/findings/ ${work}/corpus ${work}/seeds
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)

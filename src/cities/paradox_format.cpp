@@ -1,4 +1,4 @@
-#include "reference/cities/paradox_format.h"
+#include "cities/paradox_format.h"
 
 #include "base/error.h"
 

@@ -4,7 +4,7 @@
 // delivered with the program (beside the executable in a build folder or on Windows, in
 // share/vorandel/ of an installation), so the program starts from any folder.
 
-#include "reference/cities/paradox_table.h"
+#include "cities/paradox_table.h"
 
 #include <QString>
 #include <QStringList>

@@ -9,7 +9,7 @@
 // read-only, which also lets an installed, write-protected copy serve.
 
 #include "base/error.h"
-#include "reference/cities/paradox_format.h"
+#include "cities/paradox_format.h"
 
 #include <QFile>
 #include <QString>

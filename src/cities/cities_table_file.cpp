@@ -1,4 +1,4 @@
-#include "reference/cities/cities_table_file.h"
+#include "cities/cities_table_file.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "reference/cities/cities_index.h"
+#include "cities/cities_index.h"
 
 #include "base/text_fold.h"
 
