@@ -1,0 +1,66 @@
+#include "app/program_windows.h"
+
+#include "app/main_window.h"
+#include "cities/cities_table_file.h"
+#include "platform/installed_data.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace vorandel {
+
+ProgramWindows::ProgramWindows(CardTable& table, platform::Seams& seams,
+                               platform::SystemFacts& facts, platform::Printer& printer,
+                               TForm3& mainWindow)
+    : reports_(printer), fuseaux_(seams, &mainWindow), search_(table, seams, &mainWindow),
+      systemInfo_(seams, facts, &mainWindow), modifyCard_(table, seams, &mainWindow),
+      newCard_(table, seams, &mainWindow), viewerPrinting_(mainWindow),
+      viewer_(table, seams, viewerPrinting_, &mainWindow), telephones_(seams, &mainWindow),
+      // Without its cities table the program does not start.
+      villes_(seams,
+              reference::citiesTableCandidates(QDir::currentPath(),
+                                               QCoreApplication::applicationDirPath(),
+                                               platform::installedDataFolder()),
+              &mainWindow),
+      towns_(villes_.table()), departements_(seams, &mainWindow), regions_(seams, &mainWindow),
+      scolaires_(seams, &mainWindow), scolairesReport_(scolaires_, reports_),
+      telephonesReport_(telephones_, reports_), about_(seams, &mainWindow),
+      pays_(seams, &mainWindow), paysReport_(pays_, reports_),
+      cardReports_(table, seams.prompts, printer), departementsReport_(departements_, reports_),
+      regionsReport_(regions_, reports_), fuseauxReport_(fuseaux_, reports_),
+      villesReport_(printer), labels_(table, printer), systemReports_(printer),
+      systemReport_(systemInfo_, systemReports_), cityPick_(table, seams, &mainWindow),
+      doctorPick_(table, seams, &mainWindow), postalCodePick_(table, seams, &mainWindow),
+      professionPick_(table, seams, &mainWindow), nationPick_(table, seams, &mainWindow),
+      internet_(seams, &mainWindow) {
+    // The card dialogs offer the communes of the same table; handing it to them may read it
+    // whole already (the current card's postal code).
+    newCard_.setTownDirectory(&towns_);
+    modifyCard_.setTownDirectory(&towns_);
+    viewerPrinting_.setReports(&cardReports_);
+    villes_.setReport(&villesReport_);
+
+    targets_.search = &search_;
+    targets_.modifyCard = &modifyCard_;
+    targets_.newCard = &newCard_;
+    targets_.viewer = &viewer_;
+    targets_.cityPick = &cityPick_;
+    targets_.doctorPick = &doctorPick_;
+    targets_.postalCodePick = &postalCodePick_;
+    targets_.professionPick = &professionPick_;
+    targets_.nationPick = &nationPick_;
+    targets_.departements = &departements_;
+    targets_.regions = &regions_;
+    targets_.pays = &pays_;
+    targets_.telephones = &telephones_;
+    targets_.scolaires = &scolaires_;
+    targets_.fuseaux = &fuseaux_;
+    targets_.villes = &villes_;
+    targets_.reports = &cardReports_;
+    targets_.system = &systemInfo_;
+    targets_.internet = &internet_;
+    targets_.about = &about_;
+    targets_.labels = &labels_;
+}
+
+} // namespace vorandel
