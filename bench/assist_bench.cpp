@@ -112,34 +112,51 @@ struct MappedCards {
     uchar* record(std::uint32_t i) const { return base + header + std::size_t(i) * length; }
 };
 
-std::array<char, 256> cp1252Fold() {
-    std::array<char, 256> fold{};
+// Each Windows-1252 byte folded: one or two characters (a ligature spelt out), 0 for none.
+using ByteFold = std::array<std::array<char, 2>, 256>;
+
+ByteFold cp1252Fold() {
+    ByteFold fold{};
     for (int b = 0; b < 256; ++b) {
         const char raw = char(b);
         const QString c = QString::fromStdString(
             dbase::decode(dbase::CodePage::Cp1252, std::string_view(&raw, 1)));
         const QString f = foldForMatching(c);
-        fold[std::size_t(b)] = f.size() == 1 && f[0].unicode() < 256 ? char(f[0].unicode()) : raw;
+        fold[std::size_t(b)] = {raw, 0};
+        if (f.size() <= 2 &&
+            std::all_of(f.begin(), f.end(), [](QChar x) { return x.unicode() < 256; }))
+            for (qsizetype k = 0; k < f.size(); ++k)
+                fold[std::size_t(b)][std::size_t(k)] = char(f[k].unicode());
     }
     return fold;
 }
 
-// What one check looks for, folded and padded to the field widths for the scan.
+// What one check looks for: the names folded, the birth date padded to its field's width.
 struct Wanted {
     std::string name, first, birth;
 };
 
-bool sameFolded(const uchar* field, int length, const std::array<char, 256>& fold,
-                const std::string& wanted) {
-    for (int k = 0; k < length; ++k)
-        if (fold[field[k]] != wanted[std::size_t(k)])
+// The field's bytes folded are the text wanted, then blanks.
+bool sameFolded(const uchar* field, int length, const ByteFold& fold, const std::string& wanted) {
+    std::size_t j = 0;
+    for (int k = 0; k < length; ++k) {
+        const std::array<char, 2>& f = fold[field[k]];
+        if (j == wanted.size()) {
+            if (field[k] != ' ')
+                return false;
+            continue;
+        }
+        if (f[0] != wanted[j++])
             return false;
-    return true;
+        if (f[1] && (j == wanted.size() || f[1] != wanted[j++]))
+            return false;
+    }
+    return j == wanted.size();
 }
 
 // The plain scan of the card file: every live record's surname folded byte by byte and
 // compared, then the first name and birth date of those that match.
-std::size_t scanCards(const MappedCards& m, const std::array<char, 256>& fold, const Wanted& w) {
+std::size_t scanCards(const MappedCards& m, const ByteFold& fold, const Wanted& w) {
     std::size_t found = 0;
     for (std::uint32_t i = 0; i < m.records; ++i) {
         const uchar* r = m.record(i);
@@ -271,17 +288,18 @@ void duplicateChecks(const QString& dbf, int cards, int runs, bool french) {
         double(queries.size());
 
     MappedCards mapped(dbf);
-    const std::array<char, 256> fold = cp1252Fold();
-    const auto padded = [](const QString& text, int length) {
-        std::string s =
-            dbase::encode(dbase::CodePage::Cp1252, text.toStdString()).value_or(std::string());
+    const ByteFold fold = cp1252Fold();
+    const auto encoded = [](const QString& text) {
+        return dbase::encode(dbase::CodePage::Cp1252, text.toStdString()).value_or(std::string());
+    };
+    const auto padded = [&](const QString& text, int length) {
+        std::string s = encoded(text);
         s.resize(std::size_t(length), ' ');
         return s;
     };
     std::vector<Wanted> wanted;
     for (const Query& q : queries)
-        wanted.push_back({padded(foldForMatching(q.name), mapped.name.length),
-                          padded(foldForMatching(q.first), mapped.first.length),
+        wanted.push_back({encoded(foldForMatching(q.name)), encoded(foldForMatching(q.first)),
                           padded(q.birth, mapped.birth.length)});
     std::size_t scanHits = 0;
     for (const Wanted& w : wanted)

@@ -1,6 +1,7 @@
 #include "cardtable/card_table.h"
 
 #include "cardtable/card_field_defs.h"
+#include "cardtable/card_name_index.h"
 #include "cardtable/error_sink.h"
 #include "dbase/codepage.h"
 #include "dbase/table.h"
@@ -61,6 +62,7 @@ void CardTable::create(const QString& dbfPath) {
 void CardTable::open(const QString& dbfPath) {
     if (table_->isOpen())
         close();
+    names_.reset();
     try {
         table_->open(dbfPath.toStdString(), cardIndexTag);
         for (int f = 0; f < cardFieldCount; ++f) {
@@ -91,6 +93,7 @@ void CardTable::close() {
             table_->cancel();
     }
     table_->close();
+    names_.reset();
     columns_.fill(-1);
     notifyList();
     notifyState(old);
@@ -240,10 +243,12 @@ void CardTable::deleteCurrent() {
 }
 
 void CardTable::refresh() {
+    names_.reset();
     run([this] { table_->refresh(); }, ListChange | FieldsChange);
 }
 
 void CardTable::emptyTable() {
+    names_.reset();
     run([this] { table_->emptyTable(); }, ListChange);
 }
 
@@ -341,6 +346,10 @@ void CardTable::run(const std::function<void()>& operation, unsigned changes) {
     const State old = state();
     const std::uint32_t rec = table_->currentRecord();
     const int row = currentRow();
+    // A pending card ends (posted or dropped) or a card is deleted: read again at the next
+    // look-up, even when the write fails halfway.
+    if (names_ && (old != State::Browse || (changes & ListChange)))
+        names_->written(rec);
     operation();
     if (changes & ListChange)
         notifyList();
