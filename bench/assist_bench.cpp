@@ -271,6 +271,11 @@ void duplicateChecks(const QString& dbf, int cards, int runs, bool french) {
         queries.push_back({table.valueAt(row, CardField::NOMADRESS).toLower(),
                            table.valueAt(row, CardField::PRENADRESS).toUpper(), birth});
     }
+    // The first check after the open pays for whatever the look-up builds.
+    QElapsedTimer firstCheck;
+    firstCheck.start();
+    cards::similarCards(table, queries[0].name, queries[0].first, queries[0].birth);
+    const double firstMs = double(firstCheck.nsecsElapsed()) / 1e6;
     std::size_t hits = 0, examined = 0;
     for (const Query& q : queries) {
         hits += std::size_t(cards::similarCards(table, q.name, q.first, q.birth).size());
@@ -319,8 +324,8 @@ void duplicateChecks(const QString& dbf, int cards, int runs, bool french) {
                   french ? "French frequencies" : "demo surnames");
     row(what, dupUs, dupScanUs);
     std::printf("    (%zu cards found by 64 checks, as by the scan; %.0f cards of the same "
-                "surname on average)\n",
-                hits, double(examined) / 64.0);
+                "surname on average; the first check after the open %.1f ms)\n",
+                hits, double(examined) / 64.0, firstMs);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
 
 namespace vorandel {
 
@@ -39,6 +40,14 @@ void appendNumbers(std::u16string_view text, std::u16string& out) {
     }
 }
 
+// The padding of a field, eight blanks at a time: most of a name field is padding.
+std::string_view withoutPadding(std::string_view s) {
+    static constexpr char blanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (s.size() >= 8 && std::memcmp(s.data() + s.size() - 8, blanks, 8) == 0)
+        s.remove_suffix(8);
+    return s;
+}
+
 std::uint64_t mix(std::uint64_t h, std::u16string_view s) {
     for (char16_t c : s)
         h = (h ^ c) * 0x100000001B3ull;
@@ -65,15 +74,20 @@ CardNameIndex::CardNameIndex(const dbase::Table& table, int surname, int firstNa
 void CardNameIndex::foldRecord(const std::string_view* values, Folded& out) const {
     const auto foldBytes = [this](std::string_view bytes, std::u16string& to) {
         to.clear();
-        for (unsigned char b : bytes)
-            to += fold_[b];
+        for (unsigned char b : bytes) {
+            if (fold_[b].size() == 1)
+                to.push_back(fold_[b][0]);
+            else
+                to += fold_[b];
+        }
     };
     // As the engine gives a value: without its trailing blanks and NULs.
-    std::string_view name = values[0];
+    std::string_view name = withoutPadding(values[0]);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
         name.remove_suffix(1);
     foldBytes(name, out.surname);
     const auto trimmed = [this](std::string_view s) {
+        s = withoutPadding(s);
         while (!s.empty() && (s.back() == '\0' || blank_[static_cast<unsigned char>(s.back())]))
             s.remove_suffix(1);
         while (!s.empty() && blank_[static_cast<unsigned char>(s.front())])
@@ -81,10 +95,9 @@ void CardNameIndex::foldRecord(const std::string_view* values, Folded& out) cons
         return s;
     };
     foldBytes(trimmed(values[1]), out.firstName);
-    std::u16string birth;
     const std::string_view born = trimmed(values[2]);
-    foldBytes(born, birth);
-    appendNumbers(birth, out.birthNumbers);
+    foldBytes(born, out.birth);
+    appendNumbers(out.birth, out.birthNumbers);
     if (born.empty())
         out.firstName.clear(); // an empty birth date matches no typed one
 }
@@ -131,6 +144,7 @@ void CardNameIndex::catchUp() {
         if (r <= hashes_.size())
             read(r, 1);
     written_.clear();
+    hashes_.reserve(count);
     if (count > hashes_.size())
         read(std::uint32_t(hashes_.size()) + 1, count - std::uint32_t(hashes_.size()));
     // Entries of records read again stay in the lists; merged from time to time.
@@ -151,6 +165,7 @@ std::vector<std::uint32_t> CardNameIndex::find(const QString& surname, const QSt
         name.chop(1);
     Folded typed{std::u16string(units(foldForMatching(name))),
                  std::u16string(units(foldForMatching(firstName.trimmed()))),
+                 {},
                  {}};
     const QString born = birth.trimmed();
     appendNumbers(units(foldForMatching(born)), typed.birthNumbers);

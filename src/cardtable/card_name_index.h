@@ -40,6 +40,7 @@ private:
     // One record's three values folded, and the numbers of its birth date ("12,3,1950").
     struct Folded {
         std::u16string surname, firstName, birthNumbers;
+        std::u16string birth;    // the birth date folded, on the way to its numbers
         bool searchable() const; // the check never matches an empty surname or first name
     };
     struct Entry {
