@@ -70,6 +70,11 @@ QString CardTable::valueOfRecord(std::uint32_t record, CardField field) const {
     return QString::fromStdString(table_->valueOfRecord(record, column(field)));
 }
 
+void CardTable::noteWritten(std::uint32_t record) const {
+    if (names_)
+        names_->written(record);
+}
+
 std::vector<std::uint32_t> CardTable::recordsWithNames(const QString& surname,
                                                        const QString& firstName,
                                                        const QString& birth) const {

@@ -132,6 +132,18 @@ void CardNameIndex::written(std::uint32_t recno) {
 }
 
 void CardNameIndex::catchUp() {
+    try {
+        readChanges();
+    } catch (...) { // half read: start again at the next look-up
+        hashes_.clear();
+        sorted_.clear();
+        added_.clear();
+        written_.clear();
+        throw;
+    }
+}
+
+void CardNameIndex::readChanges() {
     const std::uint32_t count = table_.physicalRecordCount();
     if (count < hashes_.size()) { // fewer records than read: start again
         hashes_.clear();

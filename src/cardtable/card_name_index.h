@@ -53,6 +53,7 @@ private:
     static std::uint64_t hashOf(const Folded& f);
     void read(std::uint32_t first, std::uint32_t count);
     void catchUp();
+    void readChanges();
 
     const dbase::Table& table_;
     std::vector<int> fields_;

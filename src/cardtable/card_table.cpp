@@ -125,6 +125,8 @@ void CardTable::setFilter(const QString& expression) {
     const bool owed = listOwed();
     const std::uint32_t rec = owed ? 0 : table_->currentRecord();
     const int row = owed ? -1 : currentRow();
+    if (state() != State::Browse) // the pending card ends
+        noteWritten(table_->currentRecord());
     table_->setFilter(utf8(expression));
     if (table_->filtered()) {
         notifyList();
@@ -142,6 +144,8 @@ void CardTable::setFiltered(bool on) {
     const std::uint32_t rec = owed ? 0 : table_->currentRecord();
     const int row = owed ? -1 : currentRow();
     const bool was = table_->filtered();
+    if (state() != State::Browse) // the pending card ends
+        noteWritten(table_->currentRecord());
     table_->setFiltered(on);
     if (was != on) {
         notifyList();
@@ -348,8 +352,8 @@ void CardTable::run(const std::function<void()>& operation, unsigned changes) {
     const int row = currentRow();
     // A pending card ends (posted or dropped) or a card is deleted: read again at the next
     // look-up, even when the write fails halfway.
-    if (names_ && (old != State::Browse || (changes & ListChange)))
-        names_->written(rec);
+    if (old != State::Browse || (changes & ListChange))
+        noteWritten(rec);
     operation();
     if (changes & ListChange)
         notifyList();

@@ -178,6 +178,8 @@ private:
     // Runs one engine operation and tells the listeners what it changed.
     void run(const std::function<void()>& operation, unsigned changes = MovesOnly);
     void requireOpen() const;
+    // The record may hold other values at the next recordsWithNames (card_lookup.cpp).
+    void noteWritten(std::uint32_t record) const;
     int column(CardField field) const;
     // Inside a batch that already owes its listeners a new list (and so a current card).
     bool listOwed() const;

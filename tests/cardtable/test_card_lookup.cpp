@@ -234,9 +234,9 @@ void TestCardLookup::namesSameAsAScan() {
     };
     // This program's writes: deleted, modified (names and deletion through a move that posts),
     // added.
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 40; ++i) {
         table.moveToRow(int(random.bounded(table.count())));
-        switch (i % 3) {
+        switch (i % 4) {
         case 0:
             table.deleteCurrent();
             break;
@@ -246,10 +246,16 @@ void TestCardLookup::namesSameAsAScan() {
             table.setFieldValue(CardField::AGEADRESS, pick(births, random));
             table.post();
             break;
-        default:
+        case 2:
             table.edit();
             table.setFieldValue(CardField::NOMADRESS, storable(QStringLiteral("Œuvre")));
             table.next(); // posts the pending card
+            break;
+        default:
+            table.edit();
+            table.setFieldValue(CardField::NOMADRESS, QStringLiteral("Dupont"));
+            table.setFiltered(false); // so does a change of filter
+            table.setFiltered(true);
             break;
         }
     }
