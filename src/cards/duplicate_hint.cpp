@@ -18,7 +18,7 @@ QList<SimilarCard> similarCards(const CardTable& table, const QString& name,
         return found;
     using F = CardField;
     const QString typedFirst = foldForMatching(firstName.trimmed());
-    for (std::uint32_t r : table.recordsWithSurname(name)) {
+    for (std::uint32_t r : table.recordsWithNames(name, firstName, birth)) {
         const QString first = table.valueOfRecord(r, F::PRENADRESS);
         if (foldForMatching(first.trimmed()) != typedFirst)
             continue;

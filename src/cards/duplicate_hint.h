@@ -22,7 +22,7 @@ struct SimilarCard {
     QString name, firstName, birth, street, code, town;
 };
 
-// The stored cards with this surname, first name and birth date, through the surname index.
+// The stored cards with this surname, first name and birth date, through a look-up by all three.
 QList<SimilarCard> similarCards(const CardTable& table, const QString& name,
                                 const QString& firstName, const QString& birth);
 // The hint's text for what was found; empty when nothing was.

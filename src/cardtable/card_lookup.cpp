@@ -3,6 +3,7 @@
 #include "cardtable/card_table.h"
 
 #include "base/text_fold.h"
+#include "cardtable/card_name_index.h"
 #include "dbase/codepage.h"
 #include "dbase/table.h"
 
@@ -67,6 +68,22 @@ std::vector<std::uint32_t> CardTable::recordsWithSurname(const QString& surname)
 
 QString CardTable::valueOfRecord(std::uint32_t record, CardField field) const {
     return QString::fromStdString(table_->valueOfRecord(record, column(field)));
+}
+
+void CardTable::noteWritten(std::uint32_t record) const {
+    if (names_)
+        names_->written(record);
+}
+
+std::vector<std::uint32_t> CardTable::recordsWithNames(const QString& surname,
+                                                       const QString& firstName,
+                                                       const QString& birth) const {
+    requireOpen();
+    if (!names_)
+        names_ = std::make_unique<CardNameIndex>(*table_, column(CardField::NOMADRESS),
+                                                 column(CardField::PRENADRESS),
+                                                 column(CardField::AGEADRESS));
+    return names_->find(surname, firstName, birth);
 }
 
 } // namespace vorandel

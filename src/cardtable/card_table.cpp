@@ -1,6 +1,7 @@
 #include "cardtable/card_table.h"
 
 #include "cardtable/card_field_defs.h"
+#include "cardtable/card_name_index.h"
 #include "cardtable/error_sink.h"
 #include "dbase/codepage.h"
 #include "dbase/table.h"
@@ -58,6 +59,7 @@ void CardTable::create(const QString& dbfPath) {
 void CardTable::open(const QString& dbfPath) {
     if (table_->isOpen())
         close();
+    names_.reset();
     try {
         table_->open(dbfPath.toStdString(), cardIndexTag);
         for (int f = 0; f < cardFieldCount; ++f) {
@@ -88,6 +90,7 @@ void CardTable::close() {
             table_->cancel();
     }
     table_->close();
+    names_.reset();
     columns_.fill(-1);
     notifyList();
     notifyState(old);
@@ -119,6 +122,8 @@ void CardTable::setFilter(const QString& expression) {
     const bool owed = listOwed();
     const std::uint32_t rec = owed ? 0 : table_->currentRecord();
     const int row = owed ? -1 : currentRow();
+    if (state() != State::Browse) // the pending card ends
+        noteWritten(table_->currentRecord());
     table_->setFilter(utf8(expression));
     if (table_->filtered()) {
         notifyList();
@@ -136,6 +141,8 @@ void CardTable::setFiltered(bool on) {
     const std::uint32_t rec = owed ? 0 : table_->currentRecord();
     const int row = owed ? -1 : currentRow();
     const bool was = table_->filtered();
+    if (state() != State::Browse) // the pending card ends
+        noteWritten(table_->currentRecord());
     table_->setFiltered(on);
     if (was != on) {
         notifyList();
@@ -237,10 +244,12 @@ void CardTable::deleteCurrent() {
 }
 
 void CardTable::refresh() {
+    names_.reset();
     run([this] { table_->refresh(); }, ListChange | FieldsChange);
 }
 
 void CardTable::emptyTable() {
+    names_.reset();
     run([this] { table_->emptyTable(); }, ListChange);
 }
 
@@ -338,6 +347,10 @@ void CardTable::run(const std::function<void()>& operation, unsigned changes) {
     const State old = state();
     const std::uint32_t rec = table_->currentRecord();
     const int row = currentRow();
+    // A pending card ends (posted or dropped) or a card is deleted: read again at the next
+    // look-up, even when the write fails halfway.
+    if (old != State::Browse || (changes & ListChange))
+        noteWritten(rec);
     operation();
     if (changes & ListChange)
         notifyList();

@@ -27,6 +27,7 @@ namespace vorandel {
 namespace dbase {
 class Table;
 }
+class CardNameIndex;
 
 class CardTable : public QObject {
     Q_OBJECT
@@ -106,6 +107,13 @@ public:
     // record numbers in index order; valueOfRecord reads their fields. Nothing moves.
     std::vector<std::uint32_t> recordsWithSurname(const QString& surname) const;
     QString valueOfRecord(std::uint32_t record, CardField field) const;
+    // The live cards, whatever the filter, whose surname and first name are these (letter case
+    // and accents ignored, blanks at the end of the surname and at both ends of the first name)
+    // and whose birth date holds the same numbers in the same order (what stands between them
+    // is the caller's to compare), in record order. A look-up by all three, kept in step with
+    // this program's writes; a card another program changed in place is found after a refresh.
+    std::vector<std::uint32_t> recordsWithNames(const QString& surname, const QString& firstName,
+                                                const QString& birth) const;
 
     // The open table's own columns, in declared order (another program may have added some),
     // for the grid writers.
@@ -170,6 +178,8 @@ private:
     // Runs one engine operation and tells the listeners what it changed.
     void run(const std::function<void()>& operation, unsigned changes = MovesOnly);
     void requireOpen() const;
+    // The record may hold other values at the next recordsWithNames (card_lookup.cpp).
+    void noteWritten(std::uint32_t record) const;
     int column(CardField field) const;
     // Inside a batch that already owes its listeners a new list (and so a current card).
     bool listOwed() const;
@@ -182,6 +192,7 @@ private:
     template <typename Signal> void tell(Signal&& signal);
 
     std::unique_ptr<dbase::Table> table_;
+    mutable std::unique_ptr<CardNameIndex> names_; // built at the first recordsWithNames
     std::array<int, cardFieldCount> columns_{};
     int batchDepth_ = 0;
     bool pendingList_ = false;

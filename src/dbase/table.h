@@ -7,6 +7,7 @@
 #include "base/error.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -175,6 +176,13 @@ public:
     std::vector<std::uint32_t> recordsWithKey(const std::vector<std::string>& allowed) const;
     // A field of a record given by its number (1-based), as the file holds it, without moving.
     std::string valueOfRecord(std::uint32_t recno, int field) const;
+    // The bytes of these fields of records [first, first + count) as the file holds them (code
+    // page, blanks kept) and their deletion marks, handed to visit one record at a time, for
+    // look-ups of the layers above; the file checked once. Nothing may be written meanwhile.
+    using RecordVisitor =
+        std::function<void(std::uint32_t recno, bool deleted, const std::string_view* values)>;
+    void visitRecords(std::uint32_t first, std::uint32_t count, const std::vector<int>& fields,
+                      const RecordVisitor& visit) const;
 
 private:
     std::unique_ptr<Impl> d;

@@ -102,3 +102,27 @@ std::string Table::valueOfRecord(std::uint32_t recno, int field) const {
 }
 
 } // namespace vorandel::dbase
+
+namespace vorandel::dbase {
+
+void Table::visitRecords(std::uint32_t first, std::uint32_t count, const std::vector<int>& fields,
+                         const RecordVisitor& visit) const {
+    d->requireOpen();
+    if (count == 0)
+        return;
+    if (first == 0 || std::uint64_t(first) - 1 + count > d->layout.recordCount)
+        throw Error("Numéro de fiche incorrect : " + std::to_string(first));
+    for (int field : fields)
+        if (field < 0 || static_cast<std::size_t>(field) >= d->defs.size())
+            throw Error("Numéro de champ incorrect : " + std::to_string(field));
+    d->checkNotShrunk();
+    std::vector<std::string_view> values(fields.size());
+    for (std::uint32_t r = first; r - first < count; ++r) {
+        const unsigned char* rec = d->record(r);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            values[i] = d->fieldBytes(rec, fields[i]);
+        visit(r, rec[0] == '*', values.data());
+    }
+}
+
+} // namespace vorandel::dbase

@@ -1,6 +1,6 @@
 // The new card dialog's hint about a card already stored with the same surname, first name and
-// birth date: found and not found (case, accents, other categories, deleted cards), shown in the
-// dialog, and never in the way of "Valider".
+// birth date: found and not found (case, accents, ligatures, other categories, deleted cards),
+// shown in the dialog, and never in the way of "Valider".
 
 #include "card_fixture.h"
 
@@ -35,6 +35,7 @@ const QList<Card> stored = {
     person("DUPONTEL", "Jean", "12/03/1950", "2 impasse Haute", "86200", "LOUDUN"),
     person("MARTIN", "Paul", "02/02/1970", "5 avenue Foch", "86000", "POITIERS"),
     person("MARTIN", "Paul", "02/02/1970", "", "", ""),
+    person("ŒUVRARD", "Zoé", "05/06/1970", "4 rue Haute", "86200", "LOUDUN"),
 };
 
 } // namespace
@@ -80,6 +81,11 @@ void TestDuplicateHint::similarCardsFound_data() {
         << "02/02/1970"
         << "2 fiches MARTIN Paul, 02/02/1970 existent déjà : 5 avenue Foch, 86000 POITIERS ; "
            "sans adresse.";
+    QTest::newRow("ligature spelt out")
+        << "Oeuvrard"
+        << "zoe"
+        << "5/6/1970"
+        << "Une fiche ŒUVRARD Zoé, 05/06/1970 existe déjà : 4 rue Haute, 86200 LOUDUN.";
     QTest::newRow("other first name") << "DUPONT"
                                       << "Jeannot"
                                       << "12/03/1950"
