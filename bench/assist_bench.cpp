@@ -9,11 +9,11 @@
 #include "base/text_fold.h"
 #include "cards/duplicate_hint.h"
 #include "cardtable/card_table.h"
+#include "cities/cities_index.h"
+#include "cities/paradox_table.h"
 #include "dbase/codepage.h"
 #include "demo_cards.h"
 #include "platform/application.h"
-#include "cities/cities_index.h"
-#include "cities/paradox_table.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

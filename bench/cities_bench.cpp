@@ -7,13 +7,13 @@
 #include "app/main_window.h"
 #include "card_fixture.h"
 #include "cardtable/card_table.h"
+#include "cities/cities_table_file.h"
 #include "demo_cards.h"
 #include "output/grid_text_writer.h"
 #include "platform/application.h"
 #include "platform/scripted_prompts.h"
 #include "platform/seams.h"
 #include "reference/cities/cities_model.h"
-#include "cities/cities_table_file.h"
 
 extern "C" {
 #include <paradox.h>

@@ -120,23 +120,34 @@ bool readManifest(const std::string& folder, Manifest& m) {
     return parseManifest(text.str(), m);
 }
 
+namespace {
+
+// Reads the file a block at a time from its start, handing each block to each(bytes, n).
+template <typename Each> void forEachBlock(const dbase::File& in, Each each) {
+    const auto buffer = std::make_unique<char[]>(kBlock);
+    for (std::uint64_t at = 0;;) {
+        const std::size_t n = in.readSome(at, buffer.get(), kBlock);
+        if (n == 0)
+            return;
+        each(buffer.get(), at, n);
+        at += n;
+    }
+}
+
+} // namespace
+
 std::string copyHashed(const std::string& from, const std::string& to, std::uint64_t& done,
                        std::uint64_t total, const Progress& progress) {
     dbase::File in(from, dbase::File::Mode::Read);
     dbase::File out(to, dbase::File::Mode::CreateNew);
     Sha256 hash;
-    const auto buffer = std::make_unique<char[]>(kBlock);
-    for (std::uint64_t at = 0;;) {
-        const std::size_t n = in.readSome(at, buffer.get(), kBlock);
-        if (n == 0)
-            break;
-        hash.add(buffer.get(), n);
-        out.write(at, {buffer.get(), n});
-        at += n;
+    forEachBlock(in, [&](const char* bytes, std::uint64_t at, std::size_t n) {
+        hash.add(bytes, n);
+        out.write(at, {bytes, n});
         done += n;
         if (progress)
             progress(done, total);
-    }
+    });
     out.sync();
     return hash.hex();
 }
@@ -144,14 +155,7 @@ std::string copyHashed(const std::string& from, const std::string& to, std::uint
 std::string sha256Of(const std::string& path) {
     dbase::File in(path, dbase::File::Mode::Read);
     Sha256 hash;
-    const auto buffer = std::make_unique<char[]>(kBlock);
-    for (std::uint64_t at = 0;;) {
-        const std::size_t n = in.readSome(at, buffer.get(), kBlock);
-        if (n == 0)
-            break;
-        hash.add(buffer.get(), n);
-        at += n;
-    }
+    forEachBlock(in, [&](const char* bytes, std::uint64_t, std::size_t n) { hash.add(bytes, n); });
     return hash.hex();
 }
 

@@ -11,8 +11,8 @@
 // The same table is a grid data set for the grid writers (gridData()); the writers read rows
 // by number and leave the view's selection alone.
 
-#include "output/grid_data_set.h"
 #include "cities/paradox_table.h"
+#include "output/grid_data_set.h"
 
 #include <QAbstractTableModel>
 #include <QCache>

@@ -1,8 +1,8 @@
 #include "reference/cities/villes_form.h"
 
-#include "platform/seams.h"
 #include "cities/cities_columns.h"
 #include "cities/cities_table_file.h"
+#include "platform/seams.h"
 #include "reference/villes_report.h"
 
 #include <QHeaderView>

@@ -5,9 +5,9 @@
 // only: nothing here writes to the table, and Ctrl+Suppr deletes nothing (the file is data of
 // the installation).
 
+#include "cities/paradox_table.h"
 #include "output/grid_text_writer.h"
 #include "reference/cities/cities_model.h"
-#include "cities/paradox_table.h"
 #include "reference/reference_window.h"
 
 #include <QStringList>

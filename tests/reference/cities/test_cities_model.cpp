@@ -1,13 +1,13 @@
 // The "Villes" grid's model: lazy over the delivered table, read-only, and as the grid writers'
 // data set: the copied text, the saved file, the selection kept, missing fields, no rows.
 
+#include "cities/paradox_table.h"
 #include "output/cp1252_text.h"
 #include "output/grid_text_writer.h"
 #include "platform/application.h"
 #include "platform/scripted_prompts.h"
 #include "platform/scripted_seams.h"
 #include "reference/cities/cities_model.h"
-#include "cities/paradox_table.h"
 
 #include "cities_fixture.h"
 #include "test_main.h"

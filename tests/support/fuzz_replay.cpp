@@ -1,13 +1,17 @@
-// Feeds every file of the given folders (or files) to the fuzz entry, as a plain test.
+// Feeds every file of the given folders (or files) to a fuzz entry, as a plain test: the
+// program links the entry's LLVMFuzzerTestOneInput. Each name is printed before its input
+// runs, so that a hang names the input that hangs.
 
-#include "fuzz_table.h"
-
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -16,7 +20,7 @@ int main(int argc, char** argv) {
         const fs::path p(argv[i]);
         if (fs::is_directory(p)) {
             for (const auto& e : fs::directory_iterator(p))
-                if (e.is_regular_file())
+                if (e.is_regular_file() && e.path().extension() != ".md")
                     inputs.push_back(e.path());
         } else {
             inputs.push_back(p);
@@ -27,11 +31,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& p : inputs) {
+        std::printf("%s\n", p.filename().string().c_str());
+        std::fflush(stdout);
         std::ifstream f(p, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(f)),
                                 std::istreambuf_iterator<char>());
-        vorandel::dbase::fuzz::runOne(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                      bytes.size());
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("%zu inputs replayed\n", inputs.size());
     return 0;
