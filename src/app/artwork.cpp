@@ -89,8 +89,8 @@ QPixmap splashEmblem() {
         p.drawRoundedRect(QRectF(30, 3, 77, 50), 8, 8);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(220, 40, 50, 210));
-        p.drawRect(QRectF(61, 10, 15, 36));
-        p.drawRect(QRectF(50.5, 20.5, 36, 15));
+        // One outline, so that the translucent bars are not laid twice where they cross.
+        p.drawPath(platform::crossPath(QPointF(68.5, 28), 18, 15));
     });
 }
 
