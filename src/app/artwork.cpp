@@ -1,5 +1,7 @@
 #include "app/artwork.h"
 
+#include "platform/picture_drawing.h"
+
 #include <QFont>
 #include <QIcon>
 #include <QLinearGradient>
@@ -10,12 +12,6 @@
 namespace vorandel {
 
 namespace {
-
-QPixmap transparent(int width, int height) {
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
 
 // Text with a soft shadow, centred in its box.
 void shadowedText(QPainter& p, const QRectF& box, const QString& text, const QFont& font,
@@ -30,27 +26,23 @@ void shadowedText(QPainter& p, const QRectF& box, const QString& text, const QFo
 } // namespace
 
 QPixmap aboutSmallPicture() {
-    QPixmap pixmap = transparent(60, 48);
-    QPainter p(&pixmap);
-    QIcon(QStringLiteral(":/icons/app.svg")).paint(&p, QRect(6, 0, 48, 48));
-    return pixmap;
+    return platform::drawnPicture(QSize(60, 48), [](QPainter& p) {
+        QIcon(QStringLiteral(":/icons/app.svg")).paint(&p, QRect(6, 0, 48, 48));
+    });
 }
 
 QPixmap aboutWidePicture() {
-    QPixmap pixmap = transparent(240, 50);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(30);
-    font.setBold(true);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-    shadowedText(p, QRectF(0, 0, 240, 38), QStringLiteral("VORANDEL"), font, Qt::white);
-    QFont small(QStringLiteral("Arial"));
-    small.setPixelSize(10);
-    shadowedText(p, QRectF(0, 35, 240, 14), QStringLiteral("Version 2.0"), small,
-                 QColor(255, 255, 255));
-    return pixmap;
+    return platform::drawnPicture(QSize(240, 50), [](QPainter& p) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(30);
+        font.setBold(true);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+        shadowedText(p, QRectF(0, 0, 240, 38), QStringLiteral("VORANDEL"), font, Qt::white);
+        QFont small(QStringLiteral("Arial"));
+        small.setPixelSize(10);
+        shadowedText(p, QRectF(0, 35, 240, 14), QStringLiteral("Version 2.0"), small,
+                     QColor(255, 255, 255));
+    });
 }
 
 QPixmap splashPicture() {
@@ -90,45 +82,37 @@ QPixmap splashPicture() {
 }
 
 QPixmap splashEmblem() {
-    QPixmap pixmap = transparent(137, 110);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    // A card of the file with a cross, above the name.
-    p.setPen(QPen(QColor(255, 255, 255, 210), 3));
-    p.setBrush(QColor(255, 255, 255, 80));
-    p.drawRoundedRect(QRectF(30, 3, 77, 50), 8, 8);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(220, 40, 50, 210));
-    p.drawRect(QRectF(61, 10, 15, 36));
-    p.drawRect(QRectF(50.5, 20.5, 36, 15));
-    return pixmap;
+    return platform::drawnPicture(QSize(137, 110), [](QPainter& p) {
+        // A card of the file with a cross, above the name.
+        p.setPen(QPen(QColor(255, 255, 255, 210), 3));
+        p.setBrush(QColor(255, 255, 255, 80));
+        p.drawRoundedRect(QRectF(30, 3, 77, 50), 8, 8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(220, 40, 50, 210));
+        // One outline, so that the translucent bars are not laid twice where they cross.
+        p.drawPath(platform::crossPath(QPointF(68.5, 28), 18, 15));
+    });
 }
 
 QPixmap splashTitle() {
-    QPixmap pixmap = transparent(246, 37);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(32);
-    font.setBold(true);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 4);
-    shadowedText(p, QRectF(0, 0, 246, 37), QStringLiteral("VORANDEL"), font, Qt::white);
-    return pixmap;
+    return platform::drawnPicture(QSize(246, 37), [](QPainter& p) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(32);
+        font.setBold(true);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+        shadowedText(p, QRectF(0, 0, 246, 37), QStringLiteral("VORANDEL"), font, Qt::white);
+    });
 }
 
 QPixmap splashSubtitle() {
-    QPixmap pixmap = transparent(210, 40);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    // Its top is covered by the name: the text keeps to the lower half.
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(14);
-    font.setItalic(true);
-    shadowedText(p, QRectF(0, 18, 210, 20), QString::fromUtf8("Fichier médical · Version 2.0"),
-                 font, QColor(255, 255, 255));
-    return pixmap;
+    return platform::drawnPicture(QSize(210, 40), [](QPainter& p) {
+        // Its top is covered by the name: the text keeps to the lower half.
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(14);
+        font.setItalic(true);
+        shadowedText(p, QRectF(0, 18, 210, 20), QString::fromUtf8("Fichier médical · Version 2.0"),
+                     font, QColor(255, 255, 255));
+    });
 }
 
 } // namespace vorandel

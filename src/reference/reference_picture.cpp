@@ -1,65 +1,40 @@
 #include "reference/reference_picture.h"
 
+#include "platform/picture_drawing.h"
+
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace vorandel::reference {
 
+namespace {
+
+// Drawn on a 48-unit square: the folder's back with its tab, the document standing out of it,
+// the folder's front flap.
+constexpr QPointF folderBack[] = {{3, 12}, {16, 12}, {19, 16}, {41, 16}, {41, 42}, {3, 42}};
+constexpr QPointF folderFront[] = {{3, 45}, {8, 25}, {46, 25}, {41, 45}};
+constexpr QLineF documentText[] = {
+    {21, 14, 40, 14}, {21, 18, 40, 18}, {21, 22, 40, 22}, {21, 26, 40, 26}, {21, 30, 32, 30}};
+
+} // namespace
+
 QPixmap documentFolderPicture(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size / 48.0;
-    p.scale(s, s);
+    return platform::drawnPicture(QSize(size, size), QSizeF(48, 48), [](QPainter& p) {
+        const QPen folderEdge(QColor(150, 105, 20), 1);
+        p.setPen(folderEdge);
+        p.setBrush(QColor(230, 180, 70));
+        platform::drawPolygon(p, folderBack);
 
-    // The folder behind: its tab, its back and its front flap.
-    QPainterPath back;
-    back.moveTo(3, 12);
-    back.lineTo(16, 12);
-    back.lineTo(19, 16);
-    back.lineTo(41, 16);
-    back.lineTo(41, 42);
-    back.lineTo(3, 42);
-    back.closeSubpath();
-    p.setPen(QPen(QColor(150, 105, 20), 1));
-    p.setBrush(QColor(230, 180, 70));
-    p.drawPath(back);
+        platform::drawFoldedSheet(p, QRectF(17, 3, 27, 33), 7, documentText);
 
-    // The document standing out of the folder, with its corner folded.
-    QPainterPath sheet;
-    sheet.moveTo(17, 3);
-    sheet.lineTo(37, 3);
-    sheet.lineTo(44, 10);
-    sheet.lineTo(44, 36);
-    sheet.lineTo(17, 36);
-    sheet.closeSubpath();
-    p.setPen(QPen(QColor(70, 80, 110), 1));
-    p.setBrush(Qt::white);
-    p.drawPath(sheet);
-    p.setBrush(QColor(215, 222, 240));
-    p.drawPolygon(QPolygonF({QPointF(37, 3), QPointF(37, 10), QPointF(44, 10)}));
-    p.setPen(QPen(QColor(60, 90, 190), 1.4));
-    for (int line = 0; line < 5; ++line) {
-        const qreal y = 14 + line * 4;
-        p.drawLine(QPointF(21, y), QPointF(line == 4 ? 32 : 40, y));
-    }
-
-    QLinearGradient flap(0, 24, 0, 45);
-    flap.setColorAt(0, QColor(255, 214, 110));
-    flap.setColorAt(1, QColor(228, 166, 45));
-    QPainterPath front;
-    front.moveTo(3, 45);
-    front.lineTo(8, 25);
-    front.lineTo(46, 25);
-    front.lineTo(41, 45);
-    front.closeSubpath();
-    p.setPen(QPen(QColor(150, 105, 20), 1));
-    p.setBrush(flap);
-    p.drawPath(front);
-    return pixmap;
+        QLinearGradient flap(0, 24, 0, 45);
+        flap.setColorAt(0, QColor(255, 214, 110));
+        flap.setColorAt(1, QColor(228, 166, 45));
+        p.setPen(folderEdge);
+        p.setBrush(flap);
+        platform::drawPolygon(p, folderFront);
+    });
 }
 
 ClickablePicture::ClickablePicture(const QPixmap& pixmap, QWidget* parent) : QLabel(parent) {

@@ -1,41 +1,22 @@
 #include "reference/tool_pictures.h"
 
+#include "platform/picture_drawing.h"
+
 #include <QFont>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace vorandel::reference {
 
 namespace {
 
-// A sheet with its corner folded and a few lines of text at the top; the painter is scaled to 48.
-void drawSheet(QPainter& p) {
-    QPainterPath sheet;
-    sheet.moveTo(8, 2);
-    sheet.lineTo(32, 2);
-    sheet.lineTo(40, 10);
-    sheet.lineTo(40, 46);
-    sheet.lineTo(8, 46);
-    sheet.closeSubpath();
-    p.setPen(QPen(QColor(70, 80, 110), 1));
-    p.setBrush(Qt::white);
-    p.drawPath(sheet);
-    p.setBrush(QColor(215, 222, 240));
-    p.drawPolygon(QPolygonF({QPointF(32, 2), QPointF(32, 10), QPointF(40, 10)}));
-    p.setPen(QPen(QColor(60, 90, 190), 1.4));
-    p.drawLine(QPointF(12, 8), QPointF(28, 8));
-    p.drawLine(QPointF(12, 12), QPointF(28, 12));
-}
+// Both pictures are drawn on a 48-unit square.
+constexpr QLineF sheetText[] = {{12, 8, 28, 8}, {12, 12, 28, 12}};
 
-QPixmap drawn(int size, void (*motif)(QPainter&)) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 48.0, size / 48.0);
-    drawSheet(p);
-    motif(p);
-    return pixmap;
+QPixmap onSheet(int size, void (*motif)(QPainter&)) {
+    return platform::drawnPicture(QSize(size, size), QSizeF(48, 48), [&](QPainter& p) {
+        platform::drawFoldedSheet(p, QRectF(8, 2, 32, 44), 8, sheetText);
+        motif(p);
+    });
 }
 
 void chip(QPainter& p) {
@@ -70,11 +51,11 @@ void atSign(QPainter& p) {
 } // namespace
 
 QPixmap documentChipPicture(int size) {
-    return drawn(size, chip);
+    return onSheet(size, chip);
 }
 
 QPixmap documentAtPicture(int size) {
-    return drawn(size, atSign);
+    return onSheet(size, atSign);
 }
 
 } // namespace vorandel::reference
