@@ -206,11 +206,11 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
         return ms;
     });
     rows.push_back(
-        {n, "open + first Patients list", openToList, "(a)", floorA, "<= 3x (a)", within(3.0)});
+        {n, "open + first Patients list", openToList, "(a)", floorA, "<= 1.5x (a)", within(1.5)});
 
     bench::settleTableFiles(dbf);
 
-    std::vector<double> firsts, switches, walks, scopedWalks, blockWalks, counts;
+    std::vector<double> firsts, switches, walks, scopedWalks, screenWalks, blockWalks, counts;
     for (int r = 0; r < runs; ++r) {
         dbase::Table t;
         t.open(dbf, vorandel::cardIndexTag);
@@ -244,6 +244,19 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
         scopedWalks.push_back(msSince(t0));
         if (scopedBytes != bytes)
             std::cerr << "warning: the scoped walk read other values\n";
+        // As the grid paints: one read scope per screen of rows.
+        constexpr std::size_t kScreenRows = 30;
+        t0 = Clock::now();
+        std::size_t screenBytes = 0;
+        for (std::size_t row = 0; row < visible; row += kScreenRows) {
+            const dbase::Table::ReadScope scope(t);
+            for (std::size_t r = row; r < std::min(row + kScreenRows, visible); ++r)
+                for (int c : cols)
+                    screenBytes += t.valueAt(r, c).size();
+        }
+        screenWalks.push_back(msSince(t0));
+        if (screenBytes != bytes)
+            std::cerr << "warning: the walk by screens read other values\n";
         // The exports' way: blocks of rows, Windows-1252 bytes into one buffer.
         t0 = Clock::now();
         std::string cells;
@@ -272,8 +285,15 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
                     "<= 1.5x (a)", within(1.5)});
     rows.push_back({n, "further category switch", median(switches), "(a)", floorA,
                     ">= 10x faster than (a)", within(0.1)});
-    rows.push_back({n, "walk Patients, 5 grid columns (valueAt)", median(walks), "(b)", floorB,
-                    "<= 2x (b)", within(2.0)});
+    rows.push_back({n,
+                    "walk Patients, 5 grid columns (valueAt, no scope)",
+                    median(walks),
+                    "(b)",
+                    floorB,
+                    "",
+                    {}});
+    rows.push_back({n, "walk Patients, 5 grid columns (valueAt, a scope per 30 rows)",
+                    median(screenWalks), "(b)", floorB, "<= 2x (b)", within(2.0)});
     rows.push_back({n, "walk Patients, 5 grid columns (valueAt in read scopes)",
                     median(scopedWalks), "(b)", floorB, "<= 2x (b)", within(2.0)});
     rows.push_back({n, "walk Patients, 5 grid columns (blocks of cells)", median(blockWalks), "(b)",

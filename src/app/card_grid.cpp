@@ -1,6 +1,12 @@
 #include "app/card_grid.h"
 
+#include "app/card_list_model.h"
+#include "cardtable/card_table.h"
+#include "cardtable/error_sink.h"
+
 #include <QHeaderView>
+
+#include <optional>
 
 namespace vorandel {
 
@@ -41,6 +47,15 @@ CardGrid::CardGrid(QWidget* parent) : QTableView(parent) {
         else
             setVerticalHeader(header);
     }
+}
+
+void CardGrid::paintEvent(QPaintEvent* event) {
+    std::optional<CardTable::ReadScope> scope;
+    // A failure here comes again, and is told, at the first cell read.
+    if (const auto* list = qobject_cast<const CardListModel*>(model());
+        list && list->table().isOpen())
+        reportingLater([&] { scope.emplace(list->table()); });
+    QTableView::paintEvent(event);
 }
 
 } // namespace vorandel

@@ -22,6 +22,7 @@ class CardListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit CardListModel(CardTable& table, QObject* parent = nullptr);
+    const CardTable& table() const { return table_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

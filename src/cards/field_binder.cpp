@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <optional>
+
 namespace vorandel::cards {
 
 namespace {
@@ -80,6 +82,9 @@ void FieldBinder::setActive(bool active) {
 void FieldBinder::load() {
     if (!active_)
         return;
+    std::optional<CardTable::ReadScope> scope;
+    if (table_.isOpen())
+        scope.emplace(table_);
     for (Binding& b : bindings_)
         show(b);
 }

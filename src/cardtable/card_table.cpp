@@ -415,6 +415,16 @@ void CardTable::notifyState(State old) {
     tell([this] { emit stateChanged(); });
 }
 
+struct CardTable::ReadScope::EngineScope {
+    explicit EngineScope(const dbase::Table& t) : scope(t) {}
+    dbase::Table::ReadScope scope;
+};
+
+CardTable::ReadScope::ReadScope(const CardTable& table)
+    : scope_(std::make_unique<EngineScope>(*table.table_)) {}
+
+CardTable::ReadScope::~ReadScope() = default;
+
 CardTable::Batch::Batch(CardTable& table) : table_(table) {
     ++table_.batchDepth_;
 }

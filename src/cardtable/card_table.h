@@ -144,6 +144,21 @@ public:
         CardTable& table_;
     };
 
+    // Reads of values inside a ReadScope ask the files' sizes once, at its start, instead of at
+    // every value: for a screen of cells (a paint, a card shown). A file another program cuts
+    // short meanwhile is found at the next scope. Nothing may be written while one lives.
+    class ReadScope {
+    public:
+        explicit ReadScope(const CardTable& table);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+
+    private:
+        struct EngineScope;
+        std::unique_ptr<EngineScope> scope_;
+    };
+
     // Connects a listener to one of the signals below behind a firewall of its own: what it
     // throws goes to the error sink, and the listeners connected after it still run. A slot may
     // take the signal's arguments or none; a member function is called on receiver.

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -343,6 +344,11 @@ void Mapping::unmap() {
         size_ = 0;
         device_ = nullptr;
     }
+}
+
+void Mapping::prefetch(std::uint64_t length) const {
+    if (data_)
+        device_->prefetch(data_, std::min(length, size_));
 }
 
 bool canWrite(const std::string& path) {

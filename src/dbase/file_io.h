@@ -101,6 +101,9 @@ public:
     // Maps [0, length) of the file; length 0 unmaps.
     void map(const File& f, std::uint64_t length);
     void unmap();
+    // Maps the pages of [0, length) now (see os::Device::prefetch); may run on another thread
+    // while this one reads other files, never while the view is unmapped or moved.
+    void prefetch(std::uint64_t length) const;
     const unsigned char* data() const { return data_; }
     std::uint64_t size() const { return size_; }
 

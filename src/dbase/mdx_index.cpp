@@ -92,11 +92,12 @@ void MdxIndex::Impl::readRaw(std::uint32_t page, RawNode& out) const {
     if (!isNodePage(page))
         fail("numéro de page " + std::to_string(page) + " invalide");
     readAt(std::uint64_t(page) * kPageSize, out.buf, kNodeSize);
-    parseRaw(page, out);
+    parseRaw(page, out.buf, out);
 }
 
-void MdxIndex::Impl::parseRaw(std::uint32_t page, RawNode& out) const {
-    const std::uint32_t n = get32(out.buf);
+void MdxIndex::Impl::parseRaw(std::uint32_t page, const unsigned char* bytes, RawNode& out) const {
+    out.bytes = bytes;
+    const std::uint32_t n = get32(bytes);
     if (n > std::uint32_t(geo.maxKeys))
         fail("nœud " + std::to_string(page) + " : " + std::to_string(n) + " clés");
     out.page = page;
@@ -105,7 +106,7 @@ void MdxIndex::Impl::parseRaw(std::uint32_t page, RawNode& out) const {
     out.keyLength = std::size_t(geo.keyLength);
     const std::size_t tail = kNodeEntriesOffset + n * out.recordLength;
     // The pointer after the last entry tells a leaf (0) from an inner node.
-    out.leaf = tail + 4 > kNodeSize || get32(out.buf + tail) == 0;
+    out.leaf = tail + 4 > kNodeSize || get32(bytes + tail) == 0;
 }
 
 Node MdxIndex::Impl::read(std::uint32_t page) const {
@@ -272,7 +273,9 @@ struct Span {
 
 // Reads the nodes of one tree level for the walk of open(). Each level is written left to
 // right in one run by a build, so a run of nodes that follow each other in the file is read in
-// growing blocks (one call for hundreds of nodes); a jump elsewhere falls back to small reads.
+// growing blocks; a jump elsewhere falls back to small reads. The blocks stop at 64 KB: the
+// kernel's copy into a block that stays in the core's cache is four times faster than into a
+// larger one (6 ms against 1.5 ms for a 15 MB index here).
 class LevelReader {
 public:
     void read(const MdxIndex::Impl& d, std::uint32_t page, RawNode& out) {
@@ -287,13 +290,13 @@ public:
             if (size_ < kNodeSize)
                 d.fail("fichier tronqué");
         }
-        std::memcpy(out.buf, buf_.data() + (at - start_), kNodeSize);
-        d.parseRaw(page, out);
+        // Valid until this level's next read: the walk is done with a node by then.
+        d.parseRaw(page, buf_.data() + (at - start_), out);
     }
 
 private:
     static constexpr std::size_t kMinBlock = 4 * kNodeSize;
-    static constexpr std::size_t kMaxBlock = 1024 * kNodeSize;
+    static constexpr std::size_t kMaxBlock = 64 * kNodeSize;
     std::vector<unsigned char> buf_;
     std::uint64_t start_ = 0;
     std::size_t size_ = 0;
@@ -350,7 +353,7 @@ struct Validator {
             return span;
         }
         Node node;
-        d.decode(page, raw.buf, node);
+        d.decode(page, raw.bytes, node);
         std::optional<std::string> prevSep;
         for (std::size_t i = 0; i < node.ptrs.size(); ++i) {
             const Span child = visit(node.ptrs[i], level + 1);

@@ -81,7 +81,13 @@ struct Node {
 
 // One node as stored, for the read-only traversals: keys are viewed, not copied.
 struct RawNode {
+    RawNode() = default;
+    RawNode(const RawNode&) = delete; // `bytes` may point into its own `buf`
+    RawNode& operator=(const RawNode&) = delete;
+
     unsigned char buf[kNodeSize];
+    // The node's bytes: `buf`, or a reader's block that holds the node, which saves a copy.
+    const unsigned char* bytes = buf;
     std::uint32_t page = 0;
     int n = 0;
     bool leaf = true;
@@ -90,10 +96,10 @@ struct RawNode {
 
     int count() const { return n; }
     std::uint32_t pointer(int i) const {
-        return get32(buf + kNodeEntriesOffset + std::size_t(i) * recordLength);
+        return get32(bytes + kNodeEntriesOffset + std::size_t(i) * recordLength);
     }
     std::string_view key(int i) const {
-        return {reinterpret_cast<const char*>(buf + kNodeEntriesOffset +
+        return {reinterpret_cast<const char*>(bytes + kNodeEntriesOffset +
                                               std::size_t(i) * recordLength + 4),
                 keyLength};
     }
@@ -149,7 +155,7 @@ struct MdxIndex::Impl {
     mdx::Node read(std::uint32_t page) const;
     void readRaw(std::uint32_t page, mdx::RawNode& out) const;
     // The node's count and kind from out.buf, already filled (checked against the geometry).
-    void parseRaw(std::uint32_t page, mdx::RawNode& out) const;
+    void parseRaw(std::uint32_t page, const unsigned char* bytes, mdx::RawNode& out) const;
     void write(const mdx::Node& node) const;
     void encode(const mdx::Node& node, unsigned char* out) const;
     void decode(std::uint32_t page, const unsigned char* in, mdx::Node& node) const;

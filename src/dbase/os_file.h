@@ -50,6 +50,13 @@ public:
     // when it cannot be made.
     virtual const unsigned char* map(std::uint64_t length, int& error) const = 0;
     virtual void unmap(const unsigned char* data, std::uint64_t length) const = 0;
+    // Asks for the pages of [data, data + length) of a view to be read and mapped now, without
+    // a fault per page; nothing happens where the system cannot (the pages then come as they
+    // are touched). Never raises a signal for pages past the file's end.
+    virtual void prefetch(const unsigned char* data, std::uint64_t length) const {
+        (void)data;
+        (void)length;
+    }
 };
 
 // Opens a file of any kind without waiting (a FIFO does not block); `kind` tells what was opened.

@@ -111,6 +111,17 @@ public:
         ::munmap(const_cast<unsigned char*>(data), static_cast<std::size_t>(length));
     }
 
+    void prefetch(const unsigned char* data, std::uint64_t length) const override {
+#ifdef MADV_POPULATE_READ
+        // Fails with EFAULT, not SIGBUS, on pages past the end of a file cut short meanwhile.
+        (void)::madvise(const_cast<unsigned char*>(data), static_cast<std::size_t>(length),
+                        MADV_POPULATE_READ);
+#else
+        (void)data;
+        (void)length;
+#endif
+    }
+
 private:
     bool setLock(short type, std::uint64_t start, std::uint64_t length, bool wait) {
         struct flock fl {};

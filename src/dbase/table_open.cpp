@@ -10,10 +10,15 @@
 #include <filesystem>
 #include <numeric>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace vorandel::dbase {
 
 namespace {
+
+// Below this, mapping the pages as they are met costs less than a thread.
+constexpr std::uint64_t kPrefetchFrom = std::uint64_t(4) << 20;
 
 std::string baseName(const std::string& path) {
     return std::filesystem::path(path).stem().string();
@@ -158,7 +163,21 @@ void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag, 
     std::optional<IndexChangeGuard> guard;
     if (repair)
         guard.emplace(dbf, memo);
-    setUpOrder(repair);
+    {
+        // The first list reads every record: their pages are mapped by a second thread while
+        // this one reads and checks the index.
+        const std::uint64_t used =
+            layout.headerLength + std::uint64_t(layout.recordCount) * layout.recordLength;
+        std::optional<std::jthread> prefetch;
+        if (used >= kPrefetchFrom) {
+            try {
+                prefetch.emplace([this, used] { map.prefetch(used); });
+            } catch (const std::system_error&) {
+                // No thread to spare: the pages come as the list meets them.
+            }
+        }
+        setUpOrder(repair);
+    }
 }
 
 void Table::Impl::setUpOrder(bool allowRebuild, bool laterRecords) {
@@ -233,14 +252,16 @@ bool Table::Impl::takeOrder(bool laterRecords) {
         std::erase_if(order, [this](std::uint32_t r) { return r > layout.recordCount; });
     if (order.size() != layout.recordCount)
         return false;
+    // The labels spreadRanks(0, n, 0, kNoRank) gives, set in the one pass that finds a record
+    // met twice: at a million cards each pass over the ranks is a million cache misses.
     rank.assign(order.size(), kNoRank);
+    const std::uint64_t step = kNoRank / (order.size() + 1);
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::uint32_t r = order[i];
         if (r == 0 || r > layout.recordCount || rank[r - 1] != kNoRank)
             return false;
-        rank[r - 1] = i;
+        rank[r - 1] = step * (i + 1);
     }
-    spreadRanks(0, order.size(), 0, kNoRank);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Refresh, other writers on the same files, and emptying the table.
 
+#include "dbase/file_io.h"
 #include "dbase/mdx_index.h"
 #include "dbase/table.h"
 #include "test_support.h"
@@ -18,6 +19,7 @@ private slots:
     void cutShortByAnotherProgram_data();
     void cutShortByAnotherProgram();
     void readScopeReadsWhatPlainReadsRead();
+    void prefetchPastACutShortFileRaisesNoSignal();
 };
 
 void TestTableRefresh::refreshEndsPendingRecord() {
@@ -264,6 +266,25 @@ void TestTableRefresh::readScopeReadsWhatPlainReadsRead() {
         other.close();
         QCOMPARE(t.valueAt(0, 2), std::string(3000, 'y'));
     }
+}
+
+// The open maps a large table's pages on a second thread while it reads the index; another
+// program may cut the file short meanwhile. A touch of those pages would be a bus error.
+void TestTableRefresh::prefetchPastACutShortFileRaisesNoSignal() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grand.dbf");
+    constexpr qint64 kLength = qint64(8) << 20;
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(QByteArray(kLength, 'x')) == kLength);
+    }
+    File file(path.toStdString(), File::Mode::Read);
+    Mapping map;
+    map.map(file, kLength);
+    QVERIFY(QFile::resize(path, 4096));
+    map.prefetch(kLength);
+    QCOMPARE(char(map.data()[4095]), 'x');
 }
 
 QTEST_GUILESS_MAIN(TestTableRefresh)
