@@ -314,8 +314,11 @@ struct Validator {
     std::uint32_t maxPage = 0;
     std::vector<std::uint32_t> order; // the leaves' record numbers, in key order
     std::vector<LevelReader> levels = std::vector<LevelReader>(kMaxDepth);
+    // One span per level, its strings reused from node to node: a parent reads its child's
+    // before the next child of that level is visited.
+    std::vector<Span> spans = std::vector<Span>(kMaxDepth);
 
-    Span visit(std::uint32_t page, int level) {
+    const Span& visit(std::uint32_t page, int level) {
         if (level >= kMaxDepth)
             d.fail("arbre trop profond");
         // In 64 bits: a page number near 2^32 would wrap past the bound.
@@ -327,7 +330,8 @@ struct Validator {
         maxPage = std::max(maxPage, page);
         RawNode raw;
         levels[std::size_t(level)].read(d, page, raw);
-        Span span;
+        Span& span = spans[std::size_t(level)];
+        span.empty = true;
         if (raw.leaf) {
             if (leafDepth < 0)
                 leafDepth = level;
@@ -348,7 +352,7 @@ struct Validator {
                 haveLast = true;
                 span.empty = false;
                 span.first.assign(raw.key(0));
-                span.last = lastKey;
+                span.last.assign(lastKey);
             }
             return span;
         }
@@ -356,7 +360,7 @@ struct Validator {
         d.decode(page, raw.bytes, node);
         std::optional<std::string> prevSep;
         for (std::size_t i = 0; i < node.ptrs.size(); ++i) {
-            const Span child = visit(node.ptrs[i], level + 1);
+            const Span& child = visit(node.ptrs[i], level + 1);
             // A separator bounds its own child from above and the next ones from below.
             if (!child.empty) {
                 if (prevSep && d.coll.compare(*prevSep, child.first) > 0)
@@ -364,9 +368,9 @@ struct Validator {
                 if (i < node.keys.size() && d.coll.compare(child.last, node.keys[i]) > 0)
                     d.fail("séparateur incohérent dans la page " + std::to_string(page));
                 if (span.empty)
-                    span.first = child.first;
+                    span.first.assign(child.first);
                 span.empty = false;
-                span.last = child.last;
+                span.last.assign(child.last);
             }
             if (i < node.keys.size()) {
                 if (prevSep && d.coll.compare(*prevSep, node.keys[i]) > 0)
@@ -454,6 +458,10 @@ void MdxIndex::open(File file, std::uint8_t expectedLdid, const std::string& tag
 
     // Walk the whole tree once: structure, order and size are known before any change.
     Validator v{*d, filePages, std::vector<bool>(filePages + 2, false), -1, 0, {}, false, 0, {}};
+    // Room for full leaves in every node of the file, bounded: no copy as the order grows.
+    v.order.reserve(
+        std::min<std::size_t>(std::size_t(filePages / kPagesPerNode) * std::size_t(d->geo.maxKeys),
+                              std::size_t(1) << 24));
     d->depth = kMaxDepth;
     v.visit(d->root, 0);
     d->depth = v.leafDepth + 1;
