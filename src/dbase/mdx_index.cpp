@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <optional>
 #include <random>
 #include <utility>
@@ -265,6 +266,9 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
+// From this size the tree is checked on two threads; below, a thread costs more than it saves.
+constexpr std::uint64_t kCheckInTwoFrom = std::uint64_t(4) << 20;
+
 // Range of keys of a subtree, for the separator checks.
 struct Span {
     bool empty = true;
@@ -318,7 +322,7 @@ struct Validator {
     // before the next child of that level is visited.
     std::vector<Span> spans = std::vector<Span>(kMaxDepth);
 
-    const Span& visit(std::uint32_t page, int level) {
+    void enter(std::uint32_t page, int level, RawNode& raw) {
         if (level >= kMaxDepth)
             d.fail("arbre trop profond");
         // In 64 bits: a page number near 2^32 would wrap past the bound.
@@ -328,8 +332,32 @@ struct Validator {
             d.fail("la page " + std::to_string(page) + " est atteinte deux fois (cycle)");
         seen[page] = seen[page + 1] = true;
         maxPage = std::max(maxPage, page);
-        RawNode raw;
         levels[std::size_t(level)].read(d, page, raw);
+    }
+
+    // A separator bounds its own child from above and the next ones from below.
+    void takeChild(std::uint32_t page, const Node& node, std::size_t i, const Span& child,
+                   std::optional<std::string>& prevSep, Span& span) const {
+        if (!child.empty) {
+            if (prevSep && d.coll.compare(*prevSep, child.first) > 0)
+                d.fail("séparateur incohérent dans la page " + std::to_string(page));
+            if (i < node.keys.size() && d.coll.compare(child.last, node.keys[i]) > 0)
+                d.fail("séparateur incohérent dans la page " + std::to_string(page));
+            if (span.empty)
+                span.first.assign(child.first);
+            span.empty = false;
+            span.last.assign(child.last);
+        }
+        if (i < node.keys.size()) {
+            if (prevSep && d.coll.compare(*prevSep, node.keys[i]) > 0)
+                d.fail("séparateurs hors d'ordre dans la page " + std::to_string(page));
+            prevSep = node.keys[i];
+        }
+    }
+
+    const Span& visit(std::uint32_t page, int level) {
+        RawNode raw;
+        enter(page, level, raw);
         Span& span = spans[std::size_t(level)];
         span.empty = true;
         if (raw.leaf) {
@@ -359,26 +387,67 @@ struct Validator {
         Node node;
         d.decode(page, raw.bytes, node);
         std::optional<std::string> prevSep;
-        for (std::size_t i = 0; i < node.ptrs.size(); ++i) {
-            const Span& child = visit(node.ptrs[i], level + 1);
-            // A separator bounds its own child from above and the next ones from below.
-            if (!child.empty) {
-                if (prevSep && d.coll.compare(*prevSep, child.first) > 0)
-                    d.fail("séparateur incohérent dans la page " + std::to_string(page));
-                if (i < node.keys.size() && d.coll.compare(child.last, node.keys[i]) > 0)
-                    d.fail("séparateur incohérent dans la page " + std::to_string(page));
-                if (span.empty)
-                    span.first.assign(child.first);
-                span.empty = false;
-                span.last.assign(child.last);
-            }
-            if (i < node.keys.size()) {
-                if (prevSep && d.coll.compare(*prevSep, node.keys[i]) > 0)
-                    d.fail("séparateurs hors d'ordre dans la page " + std::to_string(page));
-                prevSep = node.keys[i];
-            }
-        }
+        for (std::size_t i = 0; i < node.ptrs.size(); ++i)
+            takeChild(page, node, i, visit(node.ptrs[i], level + 1), prevSep, span);
         return span;
+    }
+
+    // The same walk, the root's children in two halves, the second half on another thread with
+    // a walker of its own; then what the one walk checks across the halves.
+    void visitInTwo(std::uint32_t root) {
+        RawNode peek;
+        d.readRaw(root, peek);
+        if (peek.leaf || peek.count() < 1) {
+            visit(root, 0);
+            return;
+        }
+        RawNode raw;
+        enter(root, 0, raw);
+        Node node;
+        d.decode(root, raw.bytes, node);
+        const std::size_t half = node.ptrs.size() / 2;
+        Validator second{d, filePages, std::vector<bool>(seen.size(), false)};
+        second.order.reserve(order.capacity() / 2);
+        std::vector<Span> children(node.ptrs.size());
+        {
+            auto later = std::async(std::launch::async, [&] {
+                for (std::size_t i = half; i < node.ptrs.size(); ++i)
+                    children[i] = second.visit(node.ptrs[i], 1);
+            });
+            // On an error here, the future's end waits for the other half before the throw.
+            for (std::size_t i = 0; i < half; ++i)
+                children[i] = visit(node.ptrs[i], 1);
+            later.get();
+        }
+        for (std::size_t p = 0; p < seen.size(); ++p) {
+            if (seen[p] && second.seen[p])
+                d.fail("la page " + std::to_string(p) + " est atteinte deux fois (cycle)");
+            if (second.seen[p])
+                seen[p] = true;
+        }
+        if (second.leafDepth >= 0) {
+            if (leafDepth >= 0 && leafDepth != second.leafDepth)
+                d.fail("feuilles à des profondeurs différentes");
+            leafDepth = second.leafDepth;
+        }
+        const auto firstOfSecond =
+            std::find_if(children.begin() + std::ptrdiff_t(half), children.end(),
+                         [](const Span& s) { return !s.empty; });
+        if (haveLast && firstOfSecond != children.end() &&
+            d.coll.compare(lastKey, firstOfSecond->first) > 0)
+            d.fail("clés hors de l'ordre de tri (page " + std::to_string(node.ptrs[half]) + ")");
+        if (second.haveLast) {
+            lastKey = second.lastKey;
+            haveLast = true;
+        }
+        count += second.count;
+        maxPage = std::max(maxPage, second.maxPage);
+        order.insert(order.end(), second.order.begin(), second.order.end());
+        Span& span = spans[0];
+        span.empty = true;
+        std::optional<std::string> prevSep;
+        for (std::size_t i = 0; i < node.ptrs.size(); ++i)
+            takeChild(root, node, i, children[i], prevSep, span);
     }
 };
 
@@ -463,7 +532,11 @@ void MdxIndex::open(File file, std::uint8_t expectedLdid, const std::string& tag
         std::min<std::size_t>(std::size_t(filePages / kPagesPerNode) * std::size_t(d->geo.maxKeys),
                               std::size_t(1) << 24));
     d->depth = kMaxDepth;
-    v.visit(d->root, 0);
+    // A large tree is checked on two threads: at a million cards the check is most of the open.
+    if (size >= kCheckInTwoFrom)
+        v.visitInTwo(d->root);
+    else
+        v.visit(d->root, 0);
     d->depth = v.leafDepth + 1;
     d->count = v.count;
     d->filePagesAtOpen = filePages;

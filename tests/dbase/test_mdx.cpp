@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <cstdio>
+
 #include <algorithm>
 
 using vorandel::dbase::MdxEntry;
@@ -73,6 +75,8 @@ private slots:
     void buildRejectsBadInput();
     void openRejects_data();
     void openRejects();
+    void largeTreeCheckedAsOne_data();
+    void largeTreeCheckedAsOne();
     void missingFile();
     void readOnlyFile();
     void quickCheckFindsMismatch();
@@ -358,6 +362,67 @@ void TestMdx::openRejects() {
     } catch (const vorandel::Error& e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(qpath), e.what());
     }
+    QVERIFY(!idx.isOpen());
+}
+
+// A tree of several megabytes is checked in two halves at once: it reads as one walk, and what
+// only the two halves together show is still refused.
+void TestMdx::largeTreeCheckedAsOne_data() {
+    QTest::addColumn<QString>("what");
+    QTest::newRow("sound") << "sound";
+    QTest::newRow("a subtree of the first half reached again from the second") << "cycle";
+    QTest::newRow("keys out of order where the halves meet") << "boundary";
+    QTest::newRow("keys out of order in the last leaf") << "last";
+}
+
+void TestMdx::largeTreeCheckedAsOne() {
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    const QString qpath = dir.filePath("grand.mdx");
+    const std::string path = qpath.toStdString();
+    constexpr int n = 50000;
+    std::vector<MdxEntry> entries;
+    char name[16];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(name, sizeof name, "K%06d", i);
+        entries.push_back({key100(name), std::uint32_t(n - i)}); // key order is not record order
+    }
+    MdxIndex::build(path, "grand", 0x58, "NOMADRESS", 100, entries);
+    const QByteArray b = readAll(qpath);
+    QVERIFY(b.size() > (4 << 20));
+    const qint64 rootAt = qint64(le32(b, 2048)) * 512;
+    const int children = int(le32(b, int(rootAt))) + 1;
+    QVERIFY(children >= 2);
+    const auto keyAt = [&](int i) {
+        std::snprintf(name, sizeof name, "K%06d", i);
+        const qint64 at = b.indexOf(QByteArray(key100(name).c_str(), 100));
+        return at;
+    };
+    const auto swapKeys = [&](int i) {
+        const qint64 a = keyAt(i), c = keyAt(i + 1);
+        patch(qpath, a, b.mid(int(c), 100));
+        patch(qpath, c, b.mid(int(a), 100));
+    };
+    if (what == "cycle") {
+        patch(qpath, rootAt + 8 + 104 * (children - 1), b.mid(int(rootAt) + 8, 4));
+    } else if (what == "boundary") {
+        // The root's separators: the last key of each child. Swapped with the key after it, that
+        // key ends the first half and the next one starts the second.
+        const QByteArray sep = b.mid(int(rootAt) + 12 + 104 * (children / 2 - 1), 100);
+        swapKeys(sep.left(7).mid(1).toInt());
+    } else if (what == "last") {
+        swapKeys(n - 2);
+    }
+    MdxIndex idx;
+    if (what == "sound") {
+        idx.open(path, 0x58, "NOMADRESS", 100);
+        std::vector<std::uint32_t> expected;
+        for (int i = 0; i < n; ++i)
+            expected.push_back(std::uint32_t(n - i));
+        QVERIFY(idx.takeOpenWalk() == expected);
+        return;
+    }
+    QVERIFY_THROWS_EXCEPTION(vorandel::Error, idx.open(path, 0x58, "NOMADRESS", 100));
     QVERIFY(!idx.isOpen());
 }
 
