@@ -159,6 +159,7 @@ private:
     std::uint32_t nextPage_ = kFirstNodePage;
 };
 
+// The leaves, the entries in their order; each one's page and largest key for the level above.
 std::vector<Child> writeLeaves(NodeWriter& nodes, std::vector<MdxEntry>& entries, std::size_t cap) {
     std::vector<Child> level;
     std::size_t at = 0;
