@@ -106,92 +106,117 @@ std::optional<File> rebuildTarget(const std::string& mdxPath, const std::string&
     return f;
 }
 
-} // namespace
-
-void MdxIndex::build(const std::string& mdxPath, const std::string& dbfBaseName, std::uint8_t ldid,
-                     const std::string& tagName, int keyLength, std::vector<Entry> entries,
-                     bool overwrite) {
+// Refuses, before anything is written, what the file cannot hold; pads the keys to keyLength.
+void requireBuildable(const std::string& mdxPath, const std::string& tagName, int keyLength,
+                      std::vector<MdxEntry>& entries) {
     if (keyLength < kMinKeyLength || keyLength > kMaxKeyLength)
         throw Error("Longueur de clé " + std::to_string(keyLength) +
                     " impossible pour le fichier d'index « " + mdxPath + " »");
     if (tagName.empty() || tagName.size() > 10)
         throw Error("Nom d'étiquette « " + tagName + " » invalide pour le fichier d'index « " +
                     mdxPath + " »");
-    const Geometry geo = geometryFor(keyLength);
-    for (Entry& e : entries) {
+    for (MdxEntry& e : entries) {
         if (e.key.size() > std::size_t(keyLength))
             throw Error("Clé trop longue pour le fichier d'index « " + mdxPath + " »");
         if (e.recno == 0)
             throw Error("Numéro d'enregistrement nul pour le fichier d'index « " + mdxPath + " »");
         e.key.resize(std::size_t(keyLength), ' ');
     }
+}
+
+// Collation of the language driver, then record number.
+void sortInIndexOrder(std::vector<MdxEntry>& entries, std::uint8_t ldid) {
     const Collation coll(ldid);
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    std::sort(entries.begin(), entries.end(), [&](const MdxEntry& a, const MdxEntry& b) {
         const int c = coll.compare(a.key, b.key);
         return c != 0 ? c < 0 : a.recno < b.recno;
     });
+}
 
-    // A slot is left free in every node so that the next insert there does not split it.
-    const std::size_t leafCap = std::size_t(geo.maxKeys - 1);
-    const std::size_t innerCap = std::size_t(geo.maxKeys - 1); // children, one without a key
+// Nodes go to the file as they are made, numbered in that order, several to a write.
+class NodeWriter {
+public:
+    NodeWriter(FileWriter& out, const MdxIndex::Impl& coder) : out_(out), coder_(coder) {}
 
-    MdxIndex::Impl coder; // only its node coding is used
-    coder.path = mdxPath;
-    coder.geo = geo;
+    std::uint32_t nextPage() const { return nextPage_; }
+    void emit(const Node& n) {
+        chunk_.resize(chunk_.size() + kNodeSize);
+        coder_.encode(n, chunk_.data() + chunk_.size() - kNodeSize);
+        nextPage_ += kPagesPerNode;
+        if (chunk_.size() >= kChunkNodes * kNodeSize)
+            flush();
+    }
+    void flush() {
+        out_.write(chunk_.data(), chunk_.size());
+        chunk_.clear();
+    }
 
-    // Nodes go to the file as they are made; the header, which names the root, comes last.
-    FileWriter out(mdxPath + ".tmp");
-    std::vector<unsigned char> head(kHeaderSize + kNodeSize, 0);
-    out.write(head.data(), head.size());
-    std::vector<unsigned char> chunk;
-    constexpr std::size_t kChunkNodes = 64;
-    std::uint32_t nextPage = kFirstNodePage;
-    auto emit = [&](const Node& n) {
-        chunk.resize(chunk.size() + kNodeSize);
-        coder.encode(n, chunk.data() + chunk.size() - kNodeSize);
-        nextPage += kPagesPerNode;
-        if (chunk.size() >= kChunkNodes * kNodeSize) {
-            out.write(chunk.data(), chunk.size());
-            chunk.clear();
-        }
-    };
+private:
+    static constexpr std::size_t kChunkNodes = 64;
+    FileWriter& out_;
+    const MdxIndex::Impl& coder_;
+    std::vector<unsigned char> chunk_;
+    std::uint32_t nextPage_ = kFirstNodePage;
+};
 
+// The leaves, the entries in their order; each one's page and largest key for the level above.
+std::vector<Child> writeLeaves(NodeWriter& nodes, std::vector<MdxEntry>& entries, std::size_t cap) {
     std::vector<Child> level;
     std::size_t at = 0;
-    for (std::size_t size : groupSizes(entries.size(), leafCap)) {
+    for (std::size_t size : groupSizes(entries.size(), cap)) {
         Node leaf;
-        leaf.page = nextPage;
+        leaf.page = nodes.nextPage();
         for (std::size_t i = 0; i < size; ++i, ++at) {
             leaf.ptrs.push_back(entries[at].recno);
             leaf.keys.push_back(std::move(entries[at].key));
         }
         level.push_back({leaf.page, leaf.keys.empty() ? std::string() : leaf.keys.back()});
-        emit(leaf);
+        nodes.emit(leaf);
     }
-    while (level.size() > 1) {
-        std::vector<Child> up;
-        std::size_t c = 0;
-        for (std::size_t size : groupSizes(level.size(), innerCap)) {
-            Node inner;
-            inner.page = nextPage;
-            inner.leaf = false;
-            for (std::size_t i = 0; i < size; ++i, ++c) {
-                inner.ptrs.push_back(level[c].page);
-                if (i + 1 < size)
-                    inner.keys.push_back(level[c].maxKey);
-            }
-            up.push_back({inner.page, level[c - 1].maxKey});
-            emit(inner);
-        }
-        level = std::move(up);
-    }
-    out.write(chunk.data(), chunk.size());
-    const std::uint32_t root = level.front().page;
-    const std::uint32_t totalPages = nextPage;
+    return level;
+}
 
+// The inner nodes over one level, each child but the last of a node with its largest key.
+std::vector<Child> writeInnerLevel(NodeWriter& nodes, const std::vector<Child>& level,
+                                   std::size_t cap) {
+    std::vector<Child> up;
+    std::size_t c = 0;
+    for (std::size_t size : groupSizes(level.size(), cap)) {
+        Node inner;
+        inner.page = nodes.nextPage();
+        inner.leaf = false;
+        for (std::size_t i = 0; i < size; ++i, ++c) {
+            inner.ptrs.push_back(level[c].page);
+            if (i + 1 < size)
+                inner.keys.push_back(level[c].maxKey);
+        }
+        up.push_back({inner.page, level[c - 1].maxKey});
+        nodes.emit(inner);
+    }
+    return up;
+}
+
+struct TreeShape {
+    std::uint32_t root;
+    std::uint32_t totalPages;
+};
+
+// The leaves in key order, then level after level of inner nodes up to one root.
+TreeShape writeTree(NodeWriter& nodes, std::vector<MdxEntry>& entries, const Geometry& geo) {
+    // A slot is left free in every node so that the next insert there does not split it.
+    const std::size_t leafCap = std::size_t(geo.maxKeys - 1);
+    const std::size_t innerCap = std::size_t(geo.maxKeys - 1); // children, one without a key
+    std::vector<Child> level = writeLeaves(nodes, entries, leafCap);
+    while (level.size() > 1)
+        level = writeInnerLevel(nodes, level, innerCap);
+    nodes.flush();
+    return {level.front().page, nodes.nextPage()};
+}
+
+void fillFileHeader(unsigned char* h, const std::string& dbfBaseName, std::uint8_t ldid,
+                    std::uint32_t totalPages) {
     unsigned char today[3];
     todayYmd(today);
-    unsigned char* h = head.data();
     h[0] = 2;
     std::memcpy(h + 1, today, 3);
     std::memcpy(h + 4, dbfBaseName.data(), std::min<std::size_t>(dbfBaseName.size(), 15));
@@ -205,31 +230,63 @@ void MdxIndex::build(const std::string& mdxPath, const std::string& dbfBaseName,
     put32(h + 32, totalPages);
     std::memcpy(h + 44, today, 3);
     h[529] = 1; // what TDbf writes; meaning unknown
+}
 
-    std::string upperTag = tagName;
-    for (char& ch : upperTag)
-        if (ch >= 'a' && ch <= 'z')
-            ch = char(ch - 32);
-    unsigned char* e = h + kTagTableOffset;
+// The one entry of the tag table.
+void fillTagEntry(unsigned char* e, const std::string& upperTag) {
     put32(e, kTagHeaderPage);
     std::memcpy(e + 4, upperTag.data(), upperTag.size());
     e[15] = 0x10; // key is a plain field
     e[19] = 2;
     e[20] = 'C';
+}
 
-    unsigned char* t = h + kHeaderSize;
-    put32(t, root);
-    put32(t + 4, totalPages - kTagHeaderPage);
+void fillTagHeader(unsigned char* t, const std::string& upperTag, const Geometry& geo,
+                   TreeShape tree) {
+    put32(t, tree.root);
+    put32(t + 4, tree.totalPages - kTagHeaderPage);
     t[8] = 0x10; // character key, ascending, not unique
     t[9] = 'C';
-    put16(t + 12, std::uint16_t(keyLength));
+    put16(t + 12, std::uint16_t(geo.keyLength));
     put16(t + 14, std::uint16_t(geo.maxKeys));
     put16(t + 18, std::uint16_t(geo.recordLength));
     put16(t + 20, 2);
     std::memcpy(t + 24, upperTag.data(), upperTag.size());
     t[246] = 1; // key present
+}
 
-    out.writeAt(0, head.data(), head.size());
+// The file header in its first page, the tag header in the node after it.
+void fillHeader(std::vector<unsigned char>& head, const std::string& dbfBaseName, std::uint8_t ldid,
+                const std::string& tagName, const Geometry& geo, TreeShape tree) {
+    std::string upperTag = tagName;
+    for (char& ch : upperTag)
+        if (ch >= 'a' && ch <= 'z')
+            ch = char(ch - 32);
+    fillFileHeader(head.data(), dbfBaseName, ldid, tree.totalPages);
+    fillTagEntry(head.data() + kTagTableOffset, upperTag);
+    fillTagHeader(head.data() + kHeaderSize, upperTag, geo, tree);
+}
+
+// The complete index at tmp (synced) copied into the existing one, the whole file locked; tmp
+// removed afterwards in any case.
+void copyOver(const std::string& tmp, File& to) {
+    struct RemoveTmp {
+        const std::string& p;
+        ~RemoveTmp() { removeFile(p); }
+    } removeTmp{tmp};
+    const File from(tmp, File::Mode::Read);
+    std::string bytes(static_cast<std::size_t>(from.size()), '\0');
+    from.readExact(0, bytes.data(), bytes.size());
+    to.lockRange(0, 0);
+    to.write(0, bytes);
+    to.truncate(bytes.size());
+    to.sync();
+    to.unlockRange(0, 0);
+}
+
+// The new index, complete, renamed over mdxPath or (overwrite) copied into the index there.
+void putInPlace(FileWriter& out, const std::string& mdxPath, const std::string& dbfBaseName,
+                const std::string& tagName, bool overwrite) {
     std::optional<File> to;
     if (overwrite)
         to = rebuildTarget(mdxPath, dbfBaseName, tagName);
@@ -239,18 +296,30 @@ void MdxIndex::build(const std::string& mdxPath, const std::string& dbfBaseName,
     }
     const std::string tmp = mdxPath + ".tmp";
     out.commit(tmp);
-    struct RemoveTmp {
-        const std::string& p;
-        ~RemoveTmp() { removeFile(p); }
-    } removeTmp{tmp};
-    const File from(tmp, File::Mode::Read);
-    std::string bytes(static_cast<std::size_t>(from.size()), '\0');
-    from.readExact(0, bytes.data(), bytes.size());
-    to->lockRange(0, 0);
-    to->write(0, bytes);
-    to->truncate(bytes.size());
-    to->sync();
-    to->unlockRange(0, 0);
+    copyOver(tmp, *to);
+}
+
+} // namespace
+
+void MdxIndex::build(const std::string& mdxPath, const std::string& dbfBaseName, std::uint8_t ldid,
+                     const std::string& tagName, int keyLength, std::vector<Entry> entries,
+                     bool overwrite) {
+    requireBuildable(mdxPath, tagName, keyLength, entries);
+    sortInIndexOrder(entries, ldid);
+    const Geometry geo = geometryFor(keyLength);
+    MdxIndex::Impl coder; // only its node coding is used
+    coder.path = mdxPath;
+    coder.geo = geo;
+
+    // Nodes go to the file as they are made; the header, which names the root, comes last.
+    FileWriter out(mdxPath + ".tmp");
+    std::vector<unsigned char> head(kHeaderSize + kNodeSize, 0);
+    out.write(head.data(), head.size());
+    NodeWriter nodes(out, coder);
+    const TreeShape tree = writeTree(nodes, entries, geo);
+    fillHeader(head, dbfBaseName, ldid, tagName, geo, tree);
+    out.writeAt(0, head.data(), head.size());
+    putInPlace(out, mdxPath, dbfBaseName, tagName, overwrite);
 }
 
 } // namespace vorandel::dbase

@@ -73,32 +73,66 @@ void Table::Impl::post() {
         throw Error("La table « " + path + " » n'est pas en mode édition ou insertion");
     requireWritable();
     WriteLock lock(dbf);
-    // Before anything is read again or written: another program may have renamed new files
-    // into place, and a card written into the old ones would be gone with them.
+    catchUpBeforePost();
+    const bool inserting = state == TableState::Insert;
+    std::optional<PeerRecordLock> recordLock;
+    const std::uint32_t recno = lockPostedRecord(recordLock, inserting);
+
+    writePendingMemos(recno, inserting);
+    // The lists of every category change with the record: dropped before the file does
+    // (even when the write then fails, the deletion mark may have been read anew).
+    forgetValueLists();
+
+    std::string oldKey;
+    if (!inserting && keyField >= 0)
+        oldKey.assign(keyOf(recno));
+    const bool keyChanged =
+        inserting ||
+        (keyField >= 0 &&
+         oldKey != fieldBytes(reinterpret_cast<const unsigned char*>(buffer.data()), keyField));
+    writePostedRecord(recno, inserting, useMdx && keyChanged);
+
+    state = TableState::Browse;
+    const std::string rec = std::move(buffer);
+    buffer.clear();
+    pendingMemo.clear();
+    const std::string_view newKey =
+        keyField >= 0 ? fieldBytes(reinterpret_cast<const unsigned char*>(rec.data()), keyField)
+                      : std::string_view();
+    followPostInMemory(recno, inserting, keyChanged, rec, oldKey, newKey);
+    if (useMdx && keyChanged)
+        updateIndexAfterPost(recno, inserting, oldKey, newKey);
+}
+
+// Before anything is read again or written: another program may have renamed new files into
+// place, and a card written into the old ones would be gone with them.
+void Table::Impl::catchUpBeforePost() {
     requireOwnFiles();
     catchUpWithDisk();
-    const bool inserting = state == TableState::Insert;
-    if (!inserting && editRecno > layout.recordCount)
+    if (state != TableState::Insert && editRecno > layout.recordCount)
         throw Error("La fiche en cours de modification n'existe plus dans la table « " + path +
                     " »");
-    // The dBase component's lock on the record: while it appends record n + 1 it holds that
-    // byte, and ours follows once its record is counted.
-    std::optional<PeerRecordLock> recordLock;
-    for (int attempt = 0; !recordLock; ++attempt) {
+}
+
+// The dBase component's lock on the record: while it appends record n + 1 it holds that byte,
+// and ours follows once its record is counted. Returns the record number now held.
+std::uint32_t Table::Impl::lockPostedRecord(std::optional<PeerRecordLock>& held, bool inserting) {
+    for (int attempt = 0;; ++attempt) {
         const std::uint32_t r = inserting ? layout.recordCount + 1 : editRecno;
-        recordLock.emplace(dbf, r, std::nothrow);
-        if (recordLock->held())
-            break;
-        recordLock.reset();
+        held.emplace(dbf, r, std::nothrow);
+        if (held->held())
+            return r;
+        held.reset();
         if (attempt >= 1000)
             throw Error("La table « " + path +
                         " » est en cours de modification par un autre programme : réessayez");
         File::pause();
         catchUpWithDisk();
     }
-    const std::uint32_t recno = inserting ? layout.recordCount + 1 : editRecno;
+}
 
-    // 1. Memo blocks, on disk before any record points at them.
+// 1. Memo blocks, on disk before any record points at them; the buffer gets their pointers.
+void Table::Impl::writePendingMemos(std::uint32_t recno, bool inserting) {
     bool wroteMemo = false;
     for (std::size_t i = 0; i < pendingMemo.size(); ++i) {
         if (!pendingMemo[i])
@@ -123,24 +157,15 @@ void Table::Impl::post() {
     }
     if (wroteMemo)
         memo.sync();
+}
 
-    // The lists of every category change with the record: dropped before the file does
-    // (even when the write then fails, the deletion mark may have been read anew).
-    forgetValueLists();
-
-    // 2. The record (and the end-of-file mark after a new one), 3. the header.
+// 2. The record (and the end-of-file mark after a new one), 3. the header; marked: byte 14 is
+// set first, cleared once the index has the new key.
+void Table::Impl::writePostedRecord(std::uint32_t recno, bool inserting, bool marked) {
     const std::uint64_t at =
         layout.headerLength + static_cast<std::uint64_t>(recno - 1) * layout.recordLength;
-    std::string oldKey;
-    if (!inserting && keyField >= 0)
-        oldKey.assign(keyOf(recno));
-    const bool keyChanged =
-        inserting ||
-        (keyField >= 0 &&
-         oldKey != fieldBytes(reinterpret_cast<const unsigned char*>(buffer.data()), keyField));
-    const bool marked = useMdx && keyChanged;
     if (marked)
-        markTransaction(true); // cleared once the index has the new key
+        markTransaction(true);
     try {
         if (inserting)
             appendRecord(at, recno);
@@ -163,15 +188,12 @@ void Table::Impl::post() {
         throw Error(std::string(e.what()) + " ; l'index « " + mdxPath +
                     " » sera reconstruit à la prochaine ouverture");
     }
+}
 
-    // In-memory lists follow the file.
-    state = TableState::Browse;
-    const std::string rec = std::move(buffer);
-    buffer.clear();
-    pendingMemo.clear();
-    const std::string_view newKey =
-        keyField >= 0 ? fieldBytes(reinterpret_cast<const unsigned char*>(rec.data()), keyField)
-                      : std::string_view();
+// In-memory lists follow the file: deletion marks, column caches, order, visible list.
+void Table::Impl::followPostInMemory(std::uint32_t recno, bool inserting, bool keyChanged,
+                                     std::string_view rec, std::string_view oldKey,
+                                     std::string_view newKey) {
     if (deletedLoaded) {
         if (inserting)
             deleted.push_back(0);
@@ -191,19 +213,20 @@ void Table::Impl::post() {
     } else {
         invalidateView(recno);
     }
+}
 
-    // 4. The index, changed in place.
-    if (useMdx && keyChanged) {
-        try {
-            IndexChangeGuard guard(dbf, memo);
-            if (!inserting)
-                mdx.remove(oldKey, recno);
-            mdx.insert(newKey, recno);
-        } catch (const Error& e) {
-            dropIndex(e.what());
-        }
-        markTransaction(false);
+// 4. The index, changed in place; byte 14 cleared last, also when the index had to be dropped.
+void Table::Impl::updateIndexAfterPost(std::uint32_t recno, bool inserting, std::string_view oldKey,
+                                       std::string_view newKey) {
+    try {
+        IndexChangeGuard guard(dbf, memo);
+        if (!inserting)
+            mdx.remove(oldKey, recno);
+        mdx.insert(newKey, recno);
+    } catch (const Error& e) {
+        dropIndex(e.what());
     }
+    markTransaction(false);
 }
 
 IndexChangeGuard::IndexChangeGuard(File& dbf, MemoFile& memo) {

@@ -220,6 +220,15 @@ struct Table::Impl {
     void endPending(); // posts when modified, else cancels
     bool isModified() const;
     void post();
+    // The phases of post(), in their order.
+    void catchUpBeforePost();
+    std::uint32_t lockPostedRecord(std::optional<PeerRecordLock>& held, bool inserting);
+    void writePendingMemos(std::uint32_t recno, bool inserting);
+    void writePostedRecord(std::uint32_t recno, bool inserting, bool marked);
+    void followPostInMemory(std::uint32_t recno, bool inserting, bool keyChanged,
+                            std::string_view rec, std::string_view oldKey, std::string_view newKey);
+    void updateIndexAfterPost(std::uint32_t recno, bool inserting, std::string_view oldKey,
+                              std::string_view newKey);
     void appendRecord(std::uint64_t at, std::uint32_t recno);  // with the end-of-file mark
     void rewriteRecord(std::uint64_t at, std::uint32_t recno); // in place
     void cancel();

@@ -73,6 +73,9 @@ private slots:
     void builtLayout();
     void emptyBuild();
     void buildRejectsBadInput();
+    void buildRefusesBeforeWriting_data();
+    void buildRefusesBeforeWriting();
+    void buildWritesTheTagInCapitals();
     void openRejects_data();
     void openRejects();
     void largeTreeCheckedAsOne_data();
@@ -262,6 +265,54 @@ void TestMdx::buildRejectsBadInput() {
     MdxIndex idx;
     idx.open(path, 0x58, "NOMADRESS", 10);
     QCOMPARE(idx.entries().front().key, std::string("a         "));
+}
+
+void TestMdx::buildRefusesBeforeWriting_data() {
+    QTest::addColumn<int>("keyLength");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("message"); // "%1": the index path
+    QTest::newRow("key length 0") << 0 << "NOMADRESS"
+                                  << "Longueur de clé 0 impossible pour le fichier d'index « %1 »";
+    QTest::newRow("key length 255")
+        << 255 << "NOMADRESS"
+        << "Longueur de clé 255 impossible pour le fichier d'index « %1 »";
+    QTest::newRow("no tag name") << 10 << ""
+                                 << "Nom d'étiquette «  » invalide pour le fichier d'index « %1 »";
+    QTest::newRow("tag name of 11 letters")
+        << 10 << "NOMADRESSES"
+        << "Nom d'étiquette « NOMADRESSES » invalide pour le fichier d'index « %1 »";
+}
+
+// Arguments the file cannot hold are refused before anything is written, even the new file.
+void TestMdx::buildRefusesBeforeWriting() {
+    QFETCH(int, keyLength);
+    QFETCH(QString, tag);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.mdx");
+    QString error;
+    try {
+        MdxIndex::build(path.toStdString(), "x", 0x58, tag.toStdString(), keyLength, {{"a", 1}});
+    } catch (const vorandel::Error& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(error, message.arg(path));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+// The tag is named in capitals in the tag table and in the tag header, whatever its case here.
+void TestMdx::buildWritesTheTagInCapitals() {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("x.mdx").toStdString();
+    MdxIndex::build(path, "x", 0x58, "nomAdress", 10, {{"a", 1}});
+    QFile f(QString::fromStdString(path));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    QCOMPARE(b.count("NOMADRESS"), qsizetype(2));
+    QVERIFY(!b.contains("nomAdress"));
+    MdxIndex idx;
+    idx.open(path, 0x58, "NOMADRESS", 10);
+    QCOMPARE(idx.size(), std::size_t(1));
 }
 
 void TestMdx::openRejects_data() {

@@ -74,6 +74,8 @@ private slots:
     void dumpIsInIndexOrderAndEscaped();
     void checkNamesEachFault_data();
     void checkNamesEachFault();
+    void checkOfTheIndexBeside_data();
+    void checkOfTheIndexBeside();
     void reindexRepairsADamagedIndex();
     void checkRefusesWhatTheProgramRefuses_data();
     void checkRefusesWhatTheProgramRefuses();
@@ -418,6 +420,42 @@ void AdminTest::checkNamesEachFault() {
     const QString out = QString::fromUtf8(r.out);
     QVERIFY2(out.contains(QStringLiteral("Table incohérente")), qPrintable(r.describe()));
     QVERIFY2(out.contains(message), qPrintable(r.describe()));
+}
+
+void AdminTest::checkOfTheIndexBeside_data() {
+    using Change = std::function<void(QByteArray & dbf, const QTemporaryDir&)>;
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line");
+    const auto unannounced = [](QByteArray& dbf) { dbf[28] = char(dbf[28] & ~1); };
+    QTest::newRow("no index, none announced")
+        << Change([=](QByteArray& dbf, const QTemporaryDir& dir) {
+               unannounced(dbf);
+               QFile::remove(dir.filePath(QStringLiteral("vorandel.mdx")));
+           })
+        << 0 << "Remarque : la table n'a pas d'index.";
+    QTest::newRow("index not announced")
+        << Change([=](QByteArray& dbf, const QTemporaryDir&) { unannounced(dbf); }) << 0
+        << "Remarque : l'en-tête de la table n'annonce pas l'index présent.";
+    QTest::newRow("no field of the tag") << Change([](QByteArray& dbf, const QTemporaryDir&) {
+        dbf.replace(dbf.indexOf("NOMADRESS"), 9, "NOMXDRESS");
+    }) << 1 << "  - la table n'a pas de champ NOMADRESS.";
+}
+
+// What the check says of the index when the table's header does not go with it.
+void AdminTest::checkOfTheIndexBeside() {
+    using Change = std::function<void(QByteArray & dbf, const QTemporaryDir&)>;
+    QFETCH(Change, change);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    QVERIFY(makeDemo(dir, 5));
+    QByteArray dbf = readAll(tablePath(dir));
+    change(dbf, dir);
+    QVERIFY(writeAll(tablePath(dir), dbf));
+    const RunResult r = admin({QStringLiteral("check"), dir.path()});
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(lines(r.out).contains(line), qPrintable(r.describe()));
 }
 
 void AdminTest::reindexRepairsADamagedIndex() {

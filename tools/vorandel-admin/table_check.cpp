@@ -176,6 +176,217 @@ void openMemo(const std::string& path, MemoFile& memo, std::uint8_t version,
                          std::to_string(memo.nextFree) + ")");
 }
 
+bool isMemoField(const FieldInfo& f) {
+    return f.type == 'M' || f.type == 'B' || f.type == 'G';
+}
+
+// One check of a table: its files as read so far, and where the findings go.
+struct TableCheck {
+    const std::string& dbfPath;
+    CheckResult& result;
+    ProblemList& problems;
+    std::ifstream dbf{};
+    std::uint64_t size = 0;
+    std::uint32_t headerLength = 0;
+    std::uint32_t recordLength = 0;
+    TableImage table{};
+    MemoFile memo{};
+};
+
+// The phases below that return a bool return false when the table file cannot be read further.
+
+// Whatever the program would refuse to open is a fault, whatever the bytes below say.
+bool engineAccepts(TableCheck& c) {
+    try {
+        const dbase::File f(c.dbfPath, dbase::File::Mode::Read);
+        const std::uint64_t fileSize = f.size();
+        std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, 65536)), '\0');
+        bytes.resize(f.readSome(0, bytes.data(), bytes.size()));
+        (void)dbase::parseDbfHeader(bytes, fileSize, c.dbfPath);
+    } catch (const Error& e) {
+        c.problems.add("table", e.what());
+        return false;
+    }
+    return true;
+}
+
+bool openTableFile(TableCheck& c) {
+    c.dbf.open(c.dbfPath, std::ios::binary);
+    if (!c.dbf) {
+        c.problems.add("table", "le fichier " + c.dbfPath + " ne peut pas être lu");
+        return false;
+    }
+    c.size = fs::file_size(c.dbfPath);
+    return true;
+}
+
+// The first 32 bytes: version, count, lengths, flags, language driver.
+bool readTableHeader(TableCheck& c) {
+    unsigned char head[32];
+    if (!readAt(c.dbf, 0, head, 32)) {
+        c.problems.add("table", "le fichier de la table est plus court que son en-tête");
+        return false;
+    }
+    c.table.version = head[0];
+    c.table.records = le32(head + 4);
+    c.table.flags = head[28];
+    c.table.ldid = head[29];
+    c.result.records = c.table.records;
+    // Byte 14 is set only while a post changes the index: at rest it means one was cut off.
+    if (head[14] != 0)
+        c.problems.add("transaction interrompue",
+                       "une écriture a été interrompue avant la mise à jour de l'index ; il sera "
+                       "reconstruit à la prochaine ouverture");
+    c.headerLength = le16(head + 8);
+    c.recordLength = le16(head + 10);
+    if (c.headerLength < 65 || c.headerLength > c.size) {
+        c.problems.add("table",
+                       "longueur d'en-tête invalide (" + std::to_string(c.headerLength) + ")");
+        return false;
+    }
+    return true;
+}
+
+// The field descriptors, which must add up to the record length.
+bool readFieldDescriptors(TableCheck& c) {
+    std::vector<unsigned char> header(c.headerLength);
+    readAt(c.dbf, 0, header.data(), c.headerLength);
+    int offset = 0;
+    for (std::uint32_t at = 32; at + 32 <= c.headerLength && header[at] != 0x0D; at += 32) {
+        FieldInfo f;
+        f.name.assign(reinterpret_cast<const char*>(&header[at]),
+                      strnlen(reinterpret_cast<const char*>(&header[at]), 11));
+        f.type = static_cast<char>(header[at + 11]);
+        f.length = header[at + 16];
+        f.offset = offset;
+        offset += f.length;
+        c.table.fields.push_back(f);
+    }
+    if (c.table.fields.empty()) {
+        c.problems.add("table", "la table ne déclare aucun champ");
+        return false;
+    }
+    if (static_cast<std::uint32_t>(offset + 1) != c.recordLength) {
+        c.problems.add("table", "la longueur d'une fiche dans l'en-tête (" +
+                                    std::to_string(c.recordLength) +
+                                    ") ne vaut pas la somme des champs plus un (" +
+                                    std::to_string(offset + 1) + ")");
+        return false;
+    }
+    return true;
+}
+
+// Header count against the file size: one end-of-file byte may follow the records. A file
+// shorter than its count is checked up to its last whole record.
+void checkRecordCount(TableCheck& c) {
+    TableImage& table = c.table;
+    const std::uint64_t expected = c.headerLength + std::uint64_t(table.records) * c.recordLength;
+    if (c.size < expected) {
+        c.problems.add("taille", "l'en-tête annonce " + std::to_string(table.records) +
+                                     " fiches mais le fichier n'en contient que " +
+                                     std::to_string((c.size - c.headerLength) / c.recordLength));
+        table.records = static_cast<std::uint32_t>((c.size - c.headerLength) / c.recordLength);
+    } else if (c.size > expected + 1) {
+        c.problems.add("taille", "le fichier contient " +
+                                     std::to_string((c.size - c.headerLength) / c.recordLength) +
+                                     " fiches complètes et " +
+                                     std::to_string((c.size - c.headerLength) % c.recordLength) +
+                                     " octets de plus, mais l'en-tête en annonce " +
+                                     std::to_string(table.records));
+    } else if (c.size == expected + 1) {
+        unsigned char eof = 0;
+        readAt(c.dbf, expected, &eof, 1);
+        if (eof != 0x1A)
+            c.result.notes.push_back("la table ne finit pas par l'octet de fin de fichier 1A");
+    }
+}
+
+void findKeyField(TableImage& table, const std::string& tag) {
+    for (std::size_t i = 0; i < table.fields.size(); ++i)
+        if (equalsNoCase(table.fields[i].name, tag))
+            table.keyField = static_cast<int>(i);
+}
+
+// The memo file beside the table, when a field needs one.
+void openMemoFile(TableCheck& c) {
+    if (std::none_of(c.table.fields.begin(), c.table.fields.end(), isMemoField))
+        return;
+    const std::string dbtPath = companionFile(c.dbfPath, "dbt");
+    if (dbtPath.empty())
+        c.problems.add("mémo absent", "la table a des champs mémo mais pas de fichier mémo");
+    else
+        openMemo(dbtPath, c.memo, c.table.version, c.problems);
+}
+
+// One record: its deletion mark, its key kept for the index pass, its memo references.
+void checkRecord(TableCheck& c, std::uint32_t recno, const char* rec, std::size_t keyLength,
+                 std::vector<MemoUse>& uses) {
+    TableImage& table = c.table;
+    table.deletedMark[recno - 1] = rec[0];
+    if (rec[0] == '*')
+        ++c.result.deleted;
+    else if (rec[0] != ' ')
+        c.problems.add("marque", recordName(recno) + " : marque de suppression invalide (" +
+                                     std::to_string(static_cast<unsigned char>(rec[0])) + ")");
+    if (keyLength)
+        std::memcpy(&table.keys[std::size_t(recno - 1) * keyLength],
+                    rec + 1 + table.fields[table.keyField].offset, keyLength);
+    for (const auto& f : table.fields)
+        if (isMemoField(f))
+            checkMemo(c.memo, recno, f, rec + 1 + f.offset, c.problems, uses);
+}
+
+// One pass over the records, in large reads; returns the memo blocks they use.
+std::vector<MemoUse> checkRecords(TableCheck& c) {
+    TableImage& table = c.table;
+    const std::size_t keyLength =
+        table.keyField >= 0 ? static_cast<std::size_t>(table.fields[table.keyField].length) : 0;
+    table.deletedMark.resize(table.records);
+    table.keys.resize(keyLength * table.records);
+    std::vector<MemoUse> uses;
+    const std::uint32_t perChunk = std::max<std::uint32_t>(1, (8u << 20) / c.recordLength);
+    std::vector<char> chunk(std::size_t(perChunk) * c.recordLength);
+    for (std::uint32_t first = 0; first < table.records; first += perChunk) {
+        const std::uint32_t n = std::min(perChunk, table.records - first);
+        readAt(c.dbf, c.headerLength + std::uint64_t(first) * c.recordLength, chunk.data(),
+               std::size_t(n) * c.recordLength);
+        for (std::uint32_t k = 0; k < n; ++k)
+            checkRecord(c, first + k + 1, chunk.data() + std::size_t(k) * c.recordLength, keyLength,
+                        uses);
+    }
+    return uses;
+}
+
+// Two records sharing memo blocks would overwrite each other's text.
+void checkSharedMemoBlocks(std::vector<MemoUse>& uses, ProblemList& problems) {
+    std::sort(uses.begin(), uses.end(),
+              [](const MemoUse& a, const MemoUse& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < uses.size(); ++i)
+        if (uses[i].first < uses[i - 1].end)
+            problems.add("mémos partagés",
+                         "les mémos des fiches " + std::to_string(uses[i - 1].record) + " et " +
+                             std::to_string(uses[i].record) + " occupent les mêmes blocs");
+}
+
+// The index beside the table, against the header's flag and the records' keys.
+void checkIndexFile(TableCheck& c, const std::string& tag) {
+    const std::string mdxPath = companionFile(c.dbfPath, "mdx");
+    if (mdxPath.empty()) {
+        if (c.table.flags & 0x01)
+            c.problems.add("index",
+                           "l'en-tête de la table annonce un index mais le fichier index manque");
+        else
+            c.result.notes.push_back("la table n'a pas d'index");
+        return;
+    }
+    if (!(c.table.flags & 0x01))
+        c.result.notes.push_back("l'en-tête de la table n'annonce pas l'index présent");
+    if (c.table.keyField < 0)
+        c.problems.add("index", "la table n'a pas de champ " + tag);
+    else
+        checkIndex(mdxPath, tag, c.table, c.problems, c.result);
+}
+
 } // namespace
 
 std::string companionFile(const std::string& dbfPath, const std::string& extension) {
@@ -195,166 +406,14 @@ std::string companionFile(const std::string& dbfPath, const std::string& extensi
 CheckResult checkTable(const std::string& dbfPath, const std::string& tag) {
     CheckResult result;
     ProblemList problems(result);
-    TableImage table;
-    try {
-        // Whatever the program would refuse to open is a fault, whatever the bytes below say.
-        const dbase::File f(dbfPath, dbase::File::Mode::Read);
-        const std::uint64_t fileSize = f.size();
-        std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, 65536)), '\0');
-        bytes.resize(f.readSome(0, bytes.data(), bytes.size()));
-        (void)dbase::parseDbfHeader(bytes, fileSize, dbfPath);
-    } catch (const Error& e) {
-        problems.add("table", e.what());
-        problems.finish();
-        return result;
-    }
-    std::ifstream dbf(dbfPath, std::ios::binary);
-    if (!dbf) {
-        problems.add("table", "le fichier " + dbfPath + " ne peut pas être lu");
-        problems.finish();
-        return result;
-    }
-    const std::uint64_t size = fs::file_size(dbfPath);
-    unsigned char head[32];
-    if (!readAt(dbf, 0, head, 32)) {
-        problems.add("table", "le fichier de la table est plus court que son en-tête");
-        problems.finish();
-        return result;
-    }
-    table.version = head[0];
-    table.records = le32(head + 4);
-    table.flags = head[28];
-    table.ldid = head[29];
-    result.records = table.records;
-    // Byte 14 is set only while a post changes the index: at rest it means one was cut off.
-    if (head[14] != 0)
-        problems.add("transaction interrompue",
-                     "une écriture a été interrompue avant la mise à jour de l'index ; il sera "
-                     "reconstruit à la prochaine ouverture");
-    const std::uint32_t headerLength = le16(head + 8);
-    const std::uint32_t recordLength = le16(head + 10);
-    if (headerLength < 65 || headerLength > size) {
-        problems.add("table", "longueur d'en-tête invalide (" + std::to_string(headerLength) + ")");
-        problems.finish();
-        return result;
-    }
-    std::vector<unsigned char> header(headerLength);
-    readAt(dbf, 0, header.data(), headerLength);
-    int offset = 0;
-    for (std::uint32_t at = 32; at + 32 <= headerLength && header[at] != 0x0D; at += 32) {
-        FieldInfo f;
-        f.name.assign(reinterpret_cast<const char*>(&header[at]),
-                      strnlen(reinterpret_cast<const char*>(&header[at]), 11));
-        f.type = static_cast<char>(header[at + 11]);
-        f.length = header[at + 16];
-        f.offset = offset;
-        offset += f.length;
-        table.fields.push_back(f);
-    }
-    if (table.fields.empty()) {
-        problems.add("table", "la table ne déclare aucun champ");
-        problems.finish();
-        return result;
-    }
-    if (static_cast<std::uint32_t>(offset + 1) != recordLength) {
-        problems.add("table", "la longueur d'une fiche dans l'en-tête (" +
-                                  std::to_string(recordLength) +
-                                  ") ne vaut pas la somme des champs plus un (" +
-                                  std::to_string(offset + 1) + ")");
-        problems.finish();
-        return result;
-    }
-
-    // Header count against the file size: one end-of-file byte may follow the records.
-    const std::uint64_t expected = headerLength + std::uint64_t(table.records) * recordLength;
-    if (size < expected) {
-        problems.add("taille", "l'en-tête annonce " + std::to_string(table.records) +
-                                   " fiches mais le fichier n'en contient que " +
-                                   std::to_string((size - headerLength) / recordLength));
-        table.records = static_cast<std::uint32_t>((size - headerLength) / recordLength);
-    } else if (size > expected + 1) {
-        problems.add(
-            "taille",
-            "le fichier contient " + std::to_string((size - headerLength) / recordLength) +
-                " fiches complètes et " + std::to_string((size - headerLength) % recordLength) +
-                " octets de plus, mais l'en-tête en annonce " + std::to_string(table.records));
-    } else if (size == expected + 1) {
-        unsigned char eof = 0;
-        readAt(dbf, expected, &eof, 1);
-        if (eof != 0x1A)
-            result.notes.push_back("la table ne finit pas par l'octet de fin de fichier 1A");
-    }
-
-    for (std::size_t i = 0; i < table.fields.size(); ++i)
-        if (equalsNoCase(table.fields[i].name, tag))
-            table.keyField = static_cast<int>(i);
-
-    bool hasMemo = false;
-    for (const auto& f : table.fields)
-        hasMemo = hasMemo || f.type == 'M' || f.type == 'B' || f.type == 'G';
-    MemoFile memo;
-    if (hasMemo) {
-        const std::string dbtPath = companionFile(dbfPath, "dbt");
-        if (dbtPath.empty())
-            problems.add("mémo absent", "la table a des champs mémo mais pas de fichier mémo");
-        else
-            openMemo(dbtPath, memo, table.version, problems);
-    }
-
-    // One pass over the records, in large reads.
-    const std::size_t keyLength =
-        table.keyField >= 0 ? static_cast<std::size_t>(table.fields[table.keyField].length) : 0;
-    table.deletedMark.resize(table.records);
-    table.keys.resize(keyLength * table.records);
-    std::vector<MemoUse> uses;
-    const std::uint32_t perChunk = std::max<std::uint32_t>(1, (8u << 20) / recordLength);
-    std::vector<char> chunk(std::size_t(perChunk) * recordLength);
-    for (std::uint32_t first = 0; first < table.records; first += perChunk) {
-        const std::uint32_t n = std::min(perChunk, table.records - first);
-        readAt(dbf, headerLength + std::uint64_t(first) * recordLength, chunk.data(),
-               std::size_t(n) * recordLength);
-        for (std::uint32_t k = 0; k < n; ++k) {
-            const char* rec = chunk.data() + std::size_t(k) * recordLength;
-            const std::uint32_t recno = first + k + 1;
-            table.deletedMark[recno - 1] = rec[0];
-            if (rec[0] == '*')
-                ++result.deleted;
-            else if (rec[0] != ' ')
-                problems.add("marque", recordName(recno) + " : marque de suppression invalide (" +
-                                           std::to_string(static_cast<unsigned char>(rec[0])) +
-                                           ")");
-            if (keyLength)
-                std::memcpy(&table.keys[std::size_t(recno - 1) * keyLength],
-                            rec + 1 + table.fields[table.keyField].offset, keyLength);
-            for (const auto& f : table.fields)
-                if (f.type == 'M' || f.type == 'B' || f.type == 'G')
-                    checkMemo(memo, recno, f, rec + 1 + f.offset, problems, uses);
-        }
-    }
-
-    // Two records sharing memo blocks would overwrite each other's text.
-    std::sort(uses.begin(), uses.end(),
-              [](const MemoUse& a, const MemoUse& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < uses.size(); ++i)
-        if (uses[i].first < uses[i - 1].end)
-            problems.add("mémos partagés",
-                         "les mémos des fiches " + std::to_string(uses[i - 1].record) + " et " +
-                             std::to_string(uses[i].record) + " occupent les mêmes blocs");
-
-    const std::string mdxPath = companionFile(dbfPath, "mdx");
-    if (mdxPath.empty()) {
-        if (table.flags & 0x01)
-            problems.add("index",
-                         "l'en-tête de la table annonce un index mais le fichier index manque");
-        else
-            result.notes.push_back("la table n'a pas d'index");
-    } else {
-        if (!(table.flags & 0x01))
-            result.notes.push_back("l'en-tête de la table n'annonce pas l'index présent");
-        if (table.keyField < 0)
-            problems.add("index", "la table n'a pas de champ " + tag);
-        else
-            checkIndex(mdxPath, tag, table, problems, result);
+    TableCheck c{dbfPath, result, problems};
+    if (engineAccepts(c) && openTableFile(c) && readTableHeader(c) && readFieldDescriptors(c)) {
+        checkRecordCount(c);
+        findKeyField(c.table, tag);
+        openMemoFile(c);
+        std::vector<MemoUse> uses = checkRecords(c);
+        checkSharedMemoBlocks(uses, problems);
+        checkIndexFile(c, tag);
     }
     problems.finish();
     return result;
