@@ -120,7 +120,10 @@ std::uint32_t Table::Impl::lockPostedRecord(std::optional<PeerRecordLock>& held,
     for (int attempt = 0;; ++attempt) {
         const std::uint32_t r = inserting ? layout.recordCount + 1 : editRecno;
         held.emplace(dbf, r, std::nothrow);
-        if (held->held())
+        // The component may have appended that record and let its lock go between our count
+        // and our lock: the lock is ours, the record theirs.
+        if (held->held() &&
+            (!inserting || recordsInSize(dbf.size(), layout.headerLength, layout.recordLength) < r))
             return r;
         held.reset();
         if (attempt >= 1000)
