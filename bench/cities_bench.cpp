@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         lookUp.push_back(ms(t));
-        lookUpKb = rssAnonKb() - before;
+        if (r == 0) // later runs reuse the memory the earlier indexes freed
+            lookUpKb = rssAnonKb() - before;
     }
 
     const auto citiesTable = reference::openCitiesTable({tablePath});
