@@ -1,9 +1,9 @@
 #pragma once
 
 // The "Villes" grid's model over the open cities table, or over none (no rows) until the window
-// is given its table at its first show. Lazy: a row is read from the file the
-// first time the view asks for it, a page of rows at a time, and only a few pages are kept, so
-// opening the window reads no record and scrolling through 35 000 rows stays light.
+// is given its table at its first show. Lazy: a row is read from the file the first time the
+// view asks for it, a page of rows at a time, and only a few pages are kept, so opening the
+// window reads no record and scrolling through 35 000 rows stays light.
 //
 // A record that cannot be read shows as empty cells; the first such failure is shown once in the
 // error box, with its reason, right after the paint (the copy, save and print commands raise
