@@ -57,6 +57,10 @@ ProgramWindows::ProgramWindows(CardTable& table, platform::Seams& seams,
       doctorPick_(table, seams, &mainWindow), postalCodePick_(table, seams, &mainWindow),
       professionPick_(table, seams, &mainWindow), nationPick_(table, seams, &mainWindow),
       internet_(seams, &mainWindow) {
+    // The cities table is opened as the windows are made: without it the program does not
+    // start. Opening checks the file and holds none of its records; they are read at their first
+    // use, the "Villes" grid at its first show, the towns' look-up at the first one asked.
+    cities_.table();
     // The card dialogs offer the communes of the same table. Handing it to them looks up the
     // postal code in their box, so it waits for their first show: the code of the card they
     // opened on, none for a new card.

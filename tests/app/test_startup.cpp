@@ -1,7 +1,7 @@
 // What start-up makes and what it leaves for later: every window exists once the windows are
-// made, yet the cities table is not opened until the "Villes" window is first shown or a card
-// dialog first looks a town up; a table that cannot be opened is said once, then, and the
-// program goes on. And the tool bar's styled hints.
+// made and the cities table is open, yet none of its records is read until the "Villes" window
+// is first shown or a card dialog first looks a town up; a table that cannot be opened ends the
+// start-up. And the tool bar's styled hints.
 
 #include "accessible_table.h"
 #include "card_fixture.h"
@@ -83,10 +83,10 @@ class StartupTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void citiesTableOpenedAtFirstShow();
-    void citiesTableOpenedAtFirstLookUp();
-    void unopenableTableSaidOnceAndTheProgramGoesOn_data();
-    void unopenableTableSaidOnceAndTheProgramGoesOn();
+    void citiesTableReadAtFirstShow();
+    void citiesTableReadAtFirstLookUp();
+    void unopenableTableEndsTheStartUp_data();
+    void unopenableTableEndsTheStartUp();
     void hintsHaveTheirFrameColoursAndFont();
 };
 
@@ -95,14 +95,14 @@ void StartupTest::initTestCase() {
     installHintStyle(*qApp);
 }
 
-// The file is put in place only after the windows are made: what the window then shows is it.
-void StartupTest::citiesTableOpenedAtFirstShow() {
+// The grid gets its rows at the window's first show.
+void StartupTest::citiesTableReadAtFirstShow() {
     QTemporaryDir folder;
     const QString place = folder.filePath(QStringLiteral("vorandel.db"));
+    QVERIFY(QFile::copy(deliveredTable, place));
     Program p(place);
     QVERIFY(!p.villes().table());
     QCOMPARE(p.villes().PrintDBGrid1->model()->rowCount(), 0);
-    QVERIFY(QFile::copy(deliveredTable, place));
     p.whileShown(QStringLiteral(" Villes"), p.villes(), [&] {
         QVERIFY(p.villes().table());
         QCOMPARE(p.villes().table()->path(), place);
@@ -128,16 +128,15 @@ void StartupTest::citiesTableOpenedAtFirstShow() {
     QVERIFY(p.f.errors().isEmpty());
 }
 
-// A card dialog's first look-up opens the table before any show of the "Villes" window; the
-// new card dialog's show alone (a blank card, no postal code) opens nothing.
-void StartupTest::citiesTableOpenedAtFirstLookUp() {
+// A card dialog's first look-up reads the table before any show of the "Villes" window.
+void StartupTest::citiesTableReadAtFirstLookUp() {
     QTemporaryDir folder;
     const QString place = folder.filePath(QStringLiteral("vorandel.db"));
+    QVERIFY(QFile::copy(deliveredTable, place));
     Program p(place);
     p.whileShown(QStringLiteral(" Nouveau"), p.newCard(), [&] {
         QVERIFY(p.f.errors().isEmpty());
         QVERIFY(p.newCard().form().townOffers().directory());
-        QVERIFY(QFile::copy(deliveredTable, place));
         QComboBox* code = p.newCard().form().combo(CardField::CODEADRESS);
         code->setFocus();
         code->lineEdit()->selectAll();
@@ -151,56 +150,29 @@ void StartupTest::citiesTableOpenedAtFirstLookUp() {
     QVERIFY(p.f.errors().isEmpty());
 }
 
-void StartupTest::unopenableTableSaidOnceAndTheProgramGoesOn_data() {
+void StartupTest::unopenableTableEndsTheStartUp_data() {
     QTest::addColumn<QByteArray>("contents"); // empty: no file
     QTest::addColumn<QString>("error");
-    QTest::addColumn<bool>("villesFirst"); // else the new card dialog's look-up
     const QByteArray text = "un texte, pas une table Paradox, assez long pour passer pour un "
                             "en-tête de fichier quelconque.................................";
-    QTest::newRow("missing, Villes first") << QByteArray() << "Cannot open file." << true;
-    QTest::newRow("missing, look-up first") << QByteArray() << "Cannot open file." << false;
-    QTest::newRow("no Paradox table, Villes first") << text << "Unsupported file format." << true;
-    QTest::newRow("no Paradox table, look-up first") << text << "Unsupported file format." << false;
+    QTest::newRow("missing") << QByteArray() << "Cannot open file";
+    QTest::newRow("no Paradox table") << text << "Unsupported file format";
 }
 
-// Nothing is said while the windows are made; the first use says why, once; the other use says
-// nothing, and the main window's commands go on.
-void StartupTest::unopenableTableSaidOnceAndTheProgramGoesOn() {
+// The error arises while the windows are made, for the start-up's error box.
+void StartupTest::unopenableTableEndsTheStartUp() {
     QFETCH(QByteArray, contents);
     QFETCH(QString, error);
-    QFETCH(bool, villesFirst);
     QTemporaryDir folder;
     const QString place = folder.filePath(QStringLiteral("vorandel.db"));
     if (!contents.isEmpty())
         testing::writeFile(place, contents);
-    Program p(place);
-    QCoreApplication::processEvents();
-    QVERIFY(p.f.errors().isEmpty());
-
-    const std::function<void()> showVilles = [&] {
-        p.whileShown(QStringLiteral(" Villes"), p.villes(), [&] {
-            QVERIFY(p.villes().isVisible());
-            QCOMPARE(p.villes().PrintDBGrid1->model()->rowCount(), 0);
-        });
-    };
-    const std::function<void()> lookUp = [&] {
-        p.whileShown(QStringLiteral(" Nouveau"), p.newCard(), [&] {
-            QComboBox* code = p.newCard().form().combo(CardField::CODEADRESS);
-            code->setFocus();
-            code->lineEdit()->selectAll();
-            testing::typeText(code->lineEdit(), QStringLiteral("51300"));
-            QCoreApplication::processEvents();
-            QVERIFY(communesListed(p.newCard()).isEmpty());
-            p.newCard().annulerButton()->click();
-        });
-    };
-    (villesFirst ? showVilles : lookUp)();
-    QCOMPARE(p.f.errors(), QStringList{error});
-    (villesFirst ? lookUp : showVilles)();
-    showVilles();
-    lookUp();
-    QCOMPARE(p.f.errors(), QStringList{error});
-    QCOMPARE(p.f.visible(CardField::NOMADRESS), QStringList{"ARNAUD"});
+    try {
+        Program p(place);
+        QFAIL("the windows were made without a cities table");
+    } catch (const Error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), error);
+    }
 }
 
 // An orange frame around black Arial 8 pt on pale yellow, as the style sheet had them.
