@@ -6,6 +6,7 @@
 //
 // Tables DIR/cards-N/vorandel.dbf are reused (the engine benchmark makes the same ones).
 
+#include "app/hint_style.h"
 #include "app/main_window.h"
 #include "card_fixture.h"
 #include "cardtable/card_table.h"
@@ -219,11 +220,8 @@ void benchSize(int cards, int runs, const QString& dir) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::Application app(argc, argv);
-    // The program's own application style sheet (its tool bar hints): with one, every widget
-    // paints through the style-sheet style, as it does in the program.
-    app.setStyleSheet(QStringLiteral(
-        "QToolTip { border: 1px solid rgb(255, 128, 0); color: black; background: rgb(255, 255, "
-        "225); font-family: Arial; font-size: 8pt; padding: 1px; }"));
+    // The program's own style (its tool bar hints), as start-up sets it.
+    installHintStyle(app);
     QList<int> sizes = {100000, 1000000};
     int runs = 5;
     QString dir;

@@ -1,9 +1,13 @@
-// The cities table: start-up of the main window with and without opening vorandel.db and its
-// grid model (same run), the first screen of the "Villes" grid, and "Copier" of all its rows
-// against a floor that reads the two fields of every record with pxlib into one string.
+// The cities table: start-up of the main window with and without what start-up makes for the
+// cities (the "Villes" window and the card dialogs' town directory, neither reading the table),
+// same run; the first show of the "Villes" window and the first town look-up, each opening the
+// table; and "Copier" of all its rows against a floor that reads the two fields of every record
+// with pxlib into one string.
 //
 //   vorandel-cities-bench [--table vorandel.db] [--cards N] [--runs R]
 
+#include "app/cities_town_directory.h"
+#include "app/hint_style.h"
 #include "app/main_window.h"
 #include "card_fixture.h"
 #include "cardtable/card_table.h"
@@ -14,6 +18,7 @@
 #include "platform/scripted_prompts.h"
 #include "platform/seams.h"
 #include "reference/cities/cities_model.h"
+#include "reference/cities/villes_form.h"
 
 extern "C" {
 #include <paradox.h>
@@ -21,6 +26,7 @@ extern "C" {
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -47,6 +53,17 @@ double ms(const QElapsedTimer& t) {
 void settle() {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+// The process's anonymous memory (RssAnon), kB.
+long rssAnonKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
 // The floor: every record through pxlib, VILLE and CODEPOSTAL appended as TAB / CR LF text.
@@ -79,6 +96,7 @@ std::size_t pxlibFloor(const QString& path) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::Application app(argc, argv);
+    installHintStyle(app); // as start-up does
     int cards = 10000;
     int runs = 7;
     QString tablePath = QCoreApplication::applicationDirPath() + "/../src/app/vorandel.db";
@@ -94,7 +112,8 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     demo::createDemoTable((dir.path() + "/vorandel.dbf").toStdString(), std::uint64_t(cards));
 
-    std::vector<double> without, with, cities, firstScreen, copy, floor;
+    std::vector<double> without, with, cities, firstShow, lookUp, copy, floor;
+    long lookUpKb = 0;
     for (int r = 0; r < runs; ++r) {
         for (const bool withCities : {false, true}) {
             testing::ScriptedSeams s(dir.path());
@@ -103,18 +122,17 @@ int main(int argc, char** argv) {
             CardTable table;
             TForm3 window(table, s.seams);
             window.FormCreate();
-            // What creating the "Villes" window adds: the table opened, the model, the grid.
+            // What start-up makes for the cities: the window, its model and grid, the directory.
             QElapsedTimer c;
             c.start();
-            std::unique_ptr<reference::ParadoxTable> citiesTable;
-            std::unique_ptr<reference::CitiesModel> model;
-            std::unique_ptr<QTableView> grid;
+            std::unique_ptr<reference::DeferredCitiesTable> citiesTable;
+            std::unique_ptr<reference::TVilleForm> villes;
+            std::unique_ptr<CitiesTownDirectory> towns;
             if (withCities) {
-                citiesTable = reference::openCitiesTable({tablePath});
-                model = std::make_unique<reference::CitiesModel>(*citiesTable);
-                grid = std::make_unique<QTableView>();
-                grid->setModel(model.get());
-                grid->resize(398, 220);
+                citiesTable =
+                    std::make_unique<reference::DeferredCitiesTable>(QStringList{tablePath});
+                villes = std::make_unique<reference::TVilleForm>(s.seams, *citiesTable, &window);
+                towns = std::make_unique<CitiesTownDirectory>(*citiesTable);
                 cities.push_back(ms(c));
             }
             window.show();
@@ -122,12 +140,26 @@ int main(int argc, char** argv) {
             (withCities ? with : without).push_back(ms(t));
             if (withCities) {
                 c.restart();
-                grid->show();
+                villes->show();
                 settle();
-                grid->viewport()->repaint();
-                firstScreen.push_back(ms(c));
+                villes->PrintDBGrid1->viewport()->repaint();
+                firstShow.push_back(ms(c));
+                villes->hide();
             }
         }
+        // The first look-up of a card dialog before any show of the window: open and index.
+        reference::DeferredCitiesTable citiesTable({tablePath});
+        const CitiesTownDirectory towns(citiesTable);
+        const long before = rssAnonKb();
+        QElapsedTimer t;
+        t.start();
+        if (towns.townsOfCode(QStringLiteral("51300")).isEmpty()) {
+            std::fprintf(stderr, "no commune of 51300 in %s\n", qPrintable(tablePath));
+            return 1;
+        }
+        lookUp.push_back(ms(t));
+        if (r == 0) // later runs reuse the memory the earlier indexes freed
+            lookUpKb = rssAnonKb() - before;
     }
 
     const auto citiesTable = reference::openCitiesTable({tablePath});
@@ -149,13 +181,16 @@ int main(int argc, char** argv) {
     const double base = median(without), full = median(with);
     std::printf("%d demo cards, %d records in %s, %d runs (medians)\n", cards,
                 citiesTable->recordCount(), qPrintable(QDir::cleanPath(tablePath)), runs);
-    std::printf("%-52s %10.2f ms\n", "start-up without the cities table", base);
-    std::printf("%-52s %10.2f ms\n", "start-up with the cities table", full);
+    std::printf("%-52s %10.2f ms\n", "start-up without the cities window", base);
+    std::printf("%-52s %10.2f ms\n", "start-up with the cities window", full);
     std::printf("%-52s %10.2f ms (%.1f %%)\n", "difference", full - base,
                 100.0 * (full - base) / base);
-    std::printf("%-52s %10.2f ms\n", "  of which open + model + grid (timed alone)",
+    std::printf("%-52s %10.2f ms\n", "  of which window + directory made (timed alone)",
                 median(cities));
-    std::printf("%-52s %10.2f ms\n", "first screen of the Villes grid shown", median(firstScreen));
+    std::printf("%-52s %10.2f ms\n", "first show of the Villes window (opens the table)",
+                median(firstShow));
+    std::printf("%-52s %10.2f ms (+%ld kB anonymous memory)\n",
+                "first town look-up (opens the table, indexes it)", median(lookUp), lookUpKb);
     std::printf("%-52s %10.2f ms (%zu characters)\n", "Copier, all rows", median(copy), copied);
     std::printf("%-52s %10.2f ms (%zu bytes)\n", "floor: pxlib reads the two fields", median(floor),
                 floorSize);

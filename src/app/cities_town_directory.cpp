@@ -1,12 +1,15 @@
 #include "app/cities_town_directory.h"
 
+#include "cities/cities_table_file.h"
+
 namespace vorandel {
 
 const reference::CitiesIndex& CitiesTownDirectory::index() const {
     if (!index_) {
         index_.emplace(); // a failed read is not tried again at every key
-        if (table_)
-            index_ = reference::CitiesIndex::read(*table_);
+        if (cities_)
+            if (const reference::ParadoxTable* table = cities_->table())
+                index_ = reference::CitiesIndex::read(*table);
     }
     return *index_;
 }

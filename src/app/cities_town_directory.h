@@ -1,8 +1,9 @@
 #pragma once
 
-// The card dialogs' town directory over the cities table of the "Villes" window. The index is
-// built at the first look-up (one pass over the table), not at start-up, so the program starts
-// as fast as before; a table that fails to read is reported once and offers nothing after.
+// The card dialogs' town directory over the cities table the "Villes" window shows. The index is
+// built at the first look-up (one pass over the table, opened then if the window has not yet),
+// never at start-up. A table that fails to open or to read is said once, by that look-up
+// throwing; the directory offers nothing after it.
 
 #include "cards/town_directory.h"
 #include "cities/cities_index.h"
@@ -11,9 +12,13 @@
 
 namespace vorandel {
 
+namespace reference {
+class DeferredCitiesTable;
+}
+
 class CitiesTownDirectory : public cards::TownDirectory {
 public:
-    explicit CitiesTownDirectory(const reference::ParadoxTable& table) : table_(&table) {}
+    explicit CitiesTownDirectory(reference::DeferredCitiesTable& cities) : cities_(&cities) {}
     // An index given ready (tests, benchmark).
     explicit CitiesTownDirectory(reference::CitiesIndex index) : index_(std::move(index)) {}
 
@@ -25,7 +30,7 @@ public:
 private:
     QList<cards::Town> towns(const std::vector<int>& pairs) const;
 
-    const reference::ParadoxTable* table_ = nullptr;
+    reference::DeferredCitiesTable* cities_ = nullptr;
     mutable std::optional<reference::CitiesIndex> index_;
 };
 

@@ -226,7 +226,7 @@ QString TForm3::activeCategory() const {
 }
 
 void TForm3::FormCreate() {
-    // Styled hints: the tool bar's tooltips (see the style sheet set in main()).
+    // Styled hints: the tool bar's tooltips (see app/hint_style.h, set at start-up).
     try {
         table_.open(seams_.data.tableFile());
     } catch (...) {

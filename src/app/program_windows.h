@@ -2,8 +2,10 @@
 
 // Every window of the program beside the main window, created once, in their fixed order, as
 // members of this object (their order here is their order of creation), with the reports that
-// print them and the cities table the card dialogs offer their communes from. Throws when a
-// window cannot be made (the cities table missing or unreadable): the program does not start.
+// print them and the cities table the card dialogs offer their communes from. Making them reads
+// no cities table: the "Villes" window opens it at its first show and the card dialogs at their
+// first town look-up, and a table that cannot be opened is said then, once, while the program
+// goes on. Throws when a window cannot be made: the program does not start.
 
 #include "app/about_box.h"
 #include "app/app_windows.h"
@@ -13,6 +15,7 @@
 #include "cards/card_viewer.h"
 #include "cards/pick_list_dialogs.h"
 #include "cards/search_dialog.h"
+#include "cities/cities_table_file.h"
 #include "output/reports/card_reports.h"
 #include "output/reports/label_sheet.h"
 #include "reference/cities/villes_form.h"
@@ -34,8 +37,10 @@ class TForm3;
 
 class ProgramWindows {
 public:
+    // citiesPlaces: where vorandel.db is looked for when it is first needed, in order
+    // (reference::citiesTableCandidates).
     ProgramWindows(CardTable& table, platform::Seams& seams, platform::SystemFacts& facts,
-                   platform::Printer& printer, TForm3& mainWindow);
+                   platform::Printer& printer, TForm3& mainWindow, QStringList citiesPlaces);
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
@@ -52,6 +57,7 @@ private:
     ViewerPrinting viewerPrinting_;
     cards::TForm15 viewer_;
     reference::TTelephoneForm telephones_;
+    reference::DeferredCitiesTable cities_;
     reference::TVilleForm villes_;
     CitiesTownDirectory towns_;
     reference::TDepartementForm departements_;

@@ -67,8 +67,9 @@ void TSplashForm::showAtOnce() {
 void TSplashForm::FormClose() {
     if (closeWaitMs_ > 0) {
         // Start-up stops here; the window keeps being painted, no input is taken.
+        // A precise timer: a coarse one may end the wait up to 5 % late (100 ms of the 2000).
         QEventLoop wait;
-        QTimer::singleShot(closeWaitMs_, &wait, &QEventLoop::quit);
+        QTimer::singleShot(closeWaitMs_, Qt::PreciseTimer, &wait, &QEventLoop::quit);
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
     hide();

@@ -1,15 +1,20 @@
 #include "app/startup.h"
 
 #include "app/command_line.h"
+#include "app/hint_style.h"
 #include "app/main_window.h"
 #include "app/program_windows.h"
 #include "app/splash_form.h"
 #include "cardtable/card_table.h"
+#include "cities/cities_table_file.h"
 #include "platform/application.h"
 #include "platform/error_report.h"
+#include "platform/installed_data.h"
 #include "platform/printer.h"
 #include "platform/seams.h"
 #include "platform/system_facts.h"
+
+#include <QDir>
 
 #include <memory>
 
@@ -18,11 +23,6 @@ namespace vorandel {
 namespace {
 
 const char* const applicationTitle = "VORANDEL ( Version 2.0 )";
-
-// The hint style of the tool bar: an orange frame, black Arial 8 pt.
-const char* const hintStyle = "QToolTip { border: 1px solid rgb(255, 128, 0); color: black; "
-                              "background: rgb(255, 255, 225); font-family: Arial; font-size: 8pt; "
-                              "padding: 1px; }";
 
 // The seams of the running desktop.
 struct DesktopSeams {
@@ -56,9 +56,10 @@ int runApplication(int argc, char** argv) {
 
     // 3. The application title and the hints' style.
     platform::Application::setTitle(QString::fromUtf8(applicationTitle));
-    app.setStyleSheet(QString::fromUtf8(hintStyle));
+    installHintStyle(app);
 
-    // 4. Every window, once, main window first (it opens the card table), then the others.
+    // 4. Every window, once, main window first (it opens the card table), then the others; the
+    // cities table is looked for in the current directory of this moment when first needed.
     CardTable table;
     TForm3 mainWindow(table, desktop.seams);
     desktop.prompts.setParent(&mainWindow);
@@ -66,8 +67,11 @@ int runApplication(int argc, char** argv) {
     mainWindow.FormCreate();
     std::unique_ptr<ProgramWindows> windows;
     try {
-        windows = std::make_unique<ProgramWindows>(table, desktop.seams, desktop.systemFacts,
-                                                   printer, mainWindow);
+        windows = std::make_unique<ProgramWindows>(
+            table, desktop.seams, desktop.systemFacts, printer, mainWindow,
+            reference::citiesTableCandidates(QDir::currentPath(),
+                                             QCoreApplication::applicationDirPath(),
+                                             platform::installedDataFolder()));
     } catch (...) {
         platform::showErrorBox(desktop.prompts, std::current_exception());
         return 1;

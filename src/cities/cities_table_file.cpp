@@ -23,4 +23,12 @@ std::unique_ptr<ParadoxTable> openCitiesTable(const QStringList& candidates) {
     throw CannotOpenFile();
 }
 
+const ParadoxTable* DeferredCitiesTable::table() {
+    if (!asked_) {
+        asked_ = true; // a failure is said once, not at every use
+        table_ = openCitiesTable(candidates_);
+    }
+    return table_.get();
+}
+
 } // namespace vorandel::reference

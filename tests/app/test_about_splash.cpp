@@ -232,7 +232,7 @@ void AboutSplashTest::splashReleasedOnError() {
     try {
         SplashGuard guard(0);
         splash = guard.window();
-        throw Error("la table des villes est introuvable");
+        throw Error("une fenêtre n'a pas pu être créée");
     } catch (const Error&) {
     }
     QVERIFY(!splash);

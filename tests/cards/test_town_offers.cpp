@@ -2,7 +2,7 @@
 // program: the index's answers (codes with several communes, a commune with several codes,
 // Corsica, overseas, codes that lie in another département), and in the card dialogs the
 // "Ville" list, the pop-up while typing, what a choice stores, and the built-in lists alone
-// when there is no table.
+// when there is no table; a table that cannot be opened, said once at the first look-up.
 
 #include "card_fixture.h"
 
@@ -11,6 +11,7 @@
 #include "cards/town_offers.h"
 #include "cards/value_lists.h"
 #include "cities/cities_index.h"
+#include "cities/cities_table_file.h"
 #include "cities/paradox_table.h"
 
 #include <QAbstractItemView>
@@ -65,16 +66,20 @@ private slots:
     void choosingATypedCommuneFillsBothBoxes();
     void enterAloneChoosesNothing();
     void withoutTableTheBuiltInListsOnly();
+    void unopenableTableSaidOnceAtFirstLookUp();
 
 private:
-    std::unique_ptr<reference::ParadoxTable> table_;
+    std::unique_ptr<reference::DeferredCitiesTable> table_;
     std::unique_ptr<CitiesTownDirectory> towns_;
 };
 
 void TestTownOffers::initTestCase() {
-    table_ = std::make_unique<reference::ParadoxTable>(QStringLiteral(VORANDEL_CITIES_DB));
+    table_ = std::make_unique<reference::DeferredCitiesTable>(
+        QStringList{QStringLiteral(VORANDEL_CITIES_DB)});
     towns_ = std::make_unique<CitiesTownDirectory>(*table_);
+    QVERIFY(!table_->asked()); // the first look-up opens it
     QCOMPARE(towns_->index().size(), 35684);
+    QVERIFY(table_->asked());
 }
 
 void TestTownOffers::communesOfACode_data() {
@@ -345,6 +350,41 @@ void TestTownOffers::withoutTableTheBuiltInListsOnly() {
         dialog.Button2Click();
     });
     QVERIFY(f.errors().isEmpty());
+}
+
+// A missing table: the first code typed says why in the error box, once; the dialog goes on
+// with its built-in lists, and later keys say nothing more.
+void TestTownOffers::unopenableTableSaidOnceAtFirstLookUp() {
+    Fixture f;
+    f.open({testing::card("ARNAUD", "Luc")});
+    reference::DeferredCitiesTable missing({f.dir.filePath(QStringLiteral("vorandel.db"))});
+    const CitiesTownDirectory towns(missing);
+    TForm1 dialog(f.table, f.seams);
+    f.table.insert();
+    testing::runModal(dialog, [&] {
+        dialog.setTownDirectory(&towns); // as start-up does, once the blank card is shown
+        QCoreApplication::processEvents();
+        QVERIFY(f.errors().isEmpty());
+        CardForm& form = dialog.form();
+        QComboBox* code = form.combo(CardField::CODEADRESS);
+        QComboBox* ville = form.combo(CardField::VILLADRESS);
+        code->setFocus();
+        code->lineEdit()->selectAll();
+        testing::typeText(code->lineEdit(), QStringLiteral("51300"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.errors(), QStringList{QStringLiteral("Cannot open file.")});
+        QCOMPARE(items(ville), lists::toStringList(lists::towns));
+        QCOMPARE(f.table.fieldValue(CardField::CODEADRESS), QStringLiteral("51300"));
+        QTest::keyClick(code->lineEdit(), Qt::Key_Backspace);
+        testing::typeText(code->lineEdit(), QStringLiteral("0"));
+        ville->setFocus();
+        testing::typeText(ville->lineEdit(), QStringLiteral("Sainte"));
+        QCoreApplication::processEvents();
+        QVERIFY(form.townOffers().offered().isEmpty());
+        QCOMPARE(f.errors(), QStringList{QStringLiteral("Cannot open file.")});
+        dialog.Button2Click();
+    });
+    QVERIFY(towns.townsOfCode(QStringLiteral("51300")).isEmpty());
 }
 
 VORANDEL_TEST_MAIN(TestTownOffers)

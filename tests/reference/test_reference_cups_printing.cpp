@@ -9,6 +9,7 @@
 #include "reference_test_support.h"
 #include "report_pages.h"
 
+#include "cities/cities_table_file.h"
 #include "platform/printer.h"
 #include "reference/cities/villes_form.h"
 #include "reference/report_engine_connection.h"
@@ -42,8 +43,9 @@ struct Windows {
     Windows() : runner(printer), villesReport(printer), departements(f.seams) {
         testing::writeParadox(f.dir.filePath(QStringLiteral("villes.db")), {"VILLE", "CODEPOSTAL"},
                               cities());
-        villes = std::make_unique<TVilleForm>(
-            f.seams, QStringList{f.dir.filePath(QStringLiteral("villes.db"))});
+        citiesTable = std::make_unique<DeferredCitiesTable>(
+            QStringList{f.dir.filePath(QStringLiteral("villes.db"))});
+        villes = std::make_unique<TVilleForm>(f.seams, *citiesTable);
         villes->setReport(&villesReport);
     }
     static QList<QStringList> cities() {
@@ -60,6 +62,7 @@ struct Windows {
     TQuickReportVilles villesReport;
     TDepartementForm departements;
     TQuickReportDepartements departementsReport{departements, runner};
+    std::unique_ptr<DeferredCitiesTable> citiesTable;
     std::unique_ptr<TVilleForm> villes;
 };
 

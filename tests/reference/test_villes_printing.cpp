@@ -1,12 +1,13 @@
 // TQuickReportVilles on paper: every record of the delivered cities table once, in file order,
 // under headers repeated on each of its pages, read from the table while the pages are built;
-// a table without records or without a field; No and no printer printing nothing.
+// a table without records or without a field; No, no printer or no table printing nothing.
 
 #include "card_fixture.h"
 #include "cities_fixture.h"
 #include "report_fixture.h"
 #include "report_pages.h"
 
+#include "cities/cities_table_file.h"
 #include "platform/scripted_printer.h"
 #include "reference/cities/villes_form.h"
 #include "reference/villes_report.h"
@@ -67,13 +68,16 @@ private slots:
     void tableWithoutRecordsPrintsItsPage();
     void missingFieldLeavesItsColumnEmpty();
     void noAnswerOrNoPrinterPrintsNothing();
+    void noTablePrintsNothing();
 };
 
 void VillesPrintingTest::everyCityOnceInFileOrder() {
     Printing t;
-    TVilleForm form(t.f.seams, {deliveredTable});
+    DeferredCitiesTable cities({deliveredTable});
+    TVilleForm form(t.f.seams, cities);
     form.setReport(&t.report);
-    const ParadoxTable& table = form.table();
+    form.openTable(); // as its first show does
+    const ParadoxTable& table = *form.table();
     QCOMPARE(table.recordCount(), 35684);
     const long long readsBefore = table.recordReads();
     // The window keeps painting while the pages are built: queued events get through.
@@ -130,7 +134,8 @@ void VillesPrintingTest::tableWithoutRecordsPrintsItsPage() {
     Printing t;
     const QString path = t.f.dir.filePath(QStringLiteral("vide.db"));
     testing::writeParadox(path, {"VILLE", "CODEPOSTAL"}, {});
-    TVilleForm form(t.f.seams, {path});
+    DeferredCitiesTable cities({path});
+    TVilleForm form(t.f.seams, cities);
     form.setReport(&t.report);
     t.f.prompts.answer(true);
     form.Button3Click();
@@ -150,7 +155,8 @@ void VillesPrintingTest::missingFieldLeavesItsColumnEmpty() {
     const QString path = t.f.dir.filePath(QStringLiteral("sans_code.db"));
     testing::writeParadox(path, {"insee", "ville"},
                           {{"80001", "Abbeville"}, {"02566", "Œuilly"}, {"2A004", "Ajaccio"}});
-    TVilleForm form(t.f.seams, {path});
+    DeferredCitiesTable cities({path});
+    TVilleForm form(t.f.seams, cities);
     form.setReport(&t.report);
     t.f.prompts.answer(true);
     form.Button3Click();
@@ -164,9 +170,11 @@ void VillesPrintingTest::missingFieldLeavesItsColumnEmpty() {
 
 void VillesPrintingTest::noAnswerOrNoPrinterPrintsNothing() {
     Printing t;
-    TVilleForm form(t.f.seams, {deliveredTable});
+    DeferredCitiesTable cities({deliveredTable});
+    TVilleForm form(t.f.seams, cities);
     form.setReport(&t.report);
-    const long long readsBefore = form.table().recordReads();
+    form.openTable();
+    const long long readsBefore = form.table()->recordReads();
     t.f.prompts.answer(false);
     form.Button3->click();
     t.printer.setInstalled(false);
@@ -174,8 +182,22 @@ void VillesPrintingTest::noAnswerOrNoPrinterPrintsNothing() {
     form.Button3->click();
     QVERIFY(t.printer.jobs().isEmpty());
     QCOMPARE(t.f.prompts.texts(), (QStringList{question, question}));
-    QCOMPARE(form.table().recordReads(), readsBefore);
+    QCOMPARE(form.table()->recordReads(), readsBefore);
     QVERIFY(t.f.errors().isEmpty());
+}
+
+// A table that could not be opened was said at the window's first show; "Imprimer" then asks
+// and prints no page of nothing.
+void VillesPrintingTest::noTablePrintsNothing() {
+    Printing t;
+    DeferredCitiesTable cities({t.f.dir.filePath(QStringLiteral("vorandel.db"))});
+    TVilleForm form(t.f.seams, cities);
+    form.setReport(&t.report);
+    QVERIFY(testing::errorOf([&] { form.openTable(); }) == QStringLiteral("Cannot open file"));
+    t.f.prompts.answer(true);
+    form.Button3Click();
+    QVERIFY(t.printer.jobs().isEmpty());
+    QCOMPARE(t.f.prompts.texts(), QStringList{question});
 }
 
 VORANDEL_TEST_MAIN(VillesPrintingTest)

@@ -1,5 +1,6 @@
 #include "reference/cities/villes_form.h"
 
+#include "cardtable/error_sink.h"
 #include "cities/cities_columns.h"
 #include "cities/cities_table_file.h"
 #include "platform/seams.h"
@@ -7,13 +8,14 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 
 namespace vorandel::reference {
 
-TVilleForm::TVilleForm(platform::Seams& seams, const QStringList& tablePlaces, QWidget* parent)
+TVilleForm::TVilleForm(platform::Seams& seams, DeferredCitiesTable& cities, QWidget* parent)
     : ReferenceWindow(QStringLiteral(" Villes "), tableShape(Size::Small), parent), seams_(seams),
-      table_(openCitiesTable(tablePlaces)), model_(std::make_unique<CitiesModel>(*table_)),
+      cities_(cities), model_(std::make_unique<CitiesModel>()),
       writer_(CitiesModel::gridColumns(), model_->dataSource()) {
     PrintDBGrid1 = new QTableView;
     QTableView* grid = PrintDBGrid1;
@@ -35,8 +37,6 @@ TVilleForm::TVilleForm(platform::Seams& seams, const QStringList& tablePlaces, Q
     titles->setStretchLastSection(false);
     for (int c = 0; c < citiesColumnCount; ++c)
         grid->setColumnWidth(c, citiesColumns[c].width);
-    if (model_->rowCount() > 0)
-        grid->selectRow(0);
     setPanelContent(grid);
     connect(Button1, &QPushButton::clicked, this, &TVilleForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TVilleForm::Button2Click);
@@ -47,10 +47,30 @@ TVilleForm::TVilleForm(platform::Seams& seams, const QStringList& tablePlaces, Q
 
 TVilleForm::~TVilleForm() = default;
 
+void TVilleForm::openTable() {
+    if (opened_)
+        return;
+    opened_ = true;
+    const ParadoxTable* table = cities_.table();
+    if (!table)
+        return;
+    model_->setTable(table);
+    if (model_->rowCount() > 0)
+        PrintDBGrid1->selectRow(0);
+}
+
+void TVilleForm::showEvent(QShowEvent* event) {
+    ReferenceWindow::showEvent(event);
+    // Shown before the error box: the box then sits on the window it is about.
+    if (!event->spontaneous())
+        reportingLater([this] { openTable(); });
+}
+
 void TVilleForm::Button1Click() {
     if (!seams_.prompts.confirm(
             QStringLiteral("Copier la table vers le presse papiers ?         ")))
         return;
+    openTable();
     seams_.clipboard.clear();
     writer_.CopyGridToClipboard(seams_.clipboard);
 }
@@ -59,6 +79,7 @@ void TVilleForm::Button2Click() {
     if (!seams_.prompts.confirm(
             QStringLiteral("Enregistrer la table au format RTF ?             ")))
         return;
+    openTable();
     writer_.SaveGridToFile(seams_.data.file(QStringLiteral("Villes.rtf")));
 }
 
@@ -66,7 +87,9 @@ void TVilleForm::Button3Click() {
     if (!seams_.prompts.confirm(
             QStringLiteral("Imprimer tout le contenu de la table ?           ")))
         return;
-    if (report_)
+    openTable();
+    // Without a table there is nothing to print; why was said when it failed to open.
+    if (report_ && model_->table())
         report_->Print(model_->gridData());
 }
 
