@@ -406,7 +406,8 @@ struct Validator {
         Node node;
         d.decode(root, raw.bytes, node);
         const std::size_t half = node.ptrs.size() / 2;
-        Validator second{d, filePages, std::vector<bool>(seen.size(), false)};
+        Validator second{d, filePages, std::vector<bool>(seen.size(), false), -1, 0, {}, false,
+                         0, {}};
         second.order.reserve(order.capacity() / 2);
         std::vector<Span> children(node.ptrs.size());
         {
