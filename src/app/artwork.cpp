@@ -23,6 +23,15 @@ void shadowedText(QPainter& p, const QRectF& box, const QString& text, const QFo
     p.drawText(box, Qt::AlignCenter, text);
 }
 
+// The program's name as the about box and the splash window letter it.
+QFont titleFont(int pixelSize, qreal letterSpacing) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
 } // namespace
 
 QPixmap aboutSmallPicture() {
@@ -33,11 +42,8 @@ QPixmap aboutSmallPicture() {
 
 QPixmap aboutWidePicture() {
     return platform::drawnPicture(QSize(240, 50), [](QPainter& p) {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(30);
-        font.setBold(true);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-        shadowedText(p, QRectF(0, 0, 240, 38), QStringLiteral("VORANDEL"), font, Qt::white);
+        shadowedText(p, QRectF(0, 0, 240, 38), QStringLiteral("VORANDEL"), titleFont(30, 3),
+                     Qt::white);
         QFont small(QStringLiteral("Arial"));
         small.setPixelSize(10);
         shadowedText(p, QRectF(0, 35, 240, 14), QStringLiteral("Version 2.0"), small,
@@ -96,11 +102,8 @@ QPixmap splashEmblem() {
 
 QPixmap splashTitle() {
     return platform::drawnPicture(QSize(246, 37), [](QPainter& p) {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(32);
-        font.setBold(true);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 4);
-        shadowedText(p, QRectF(0, 0, 246, 37), QStringLiteral("VORANDEL"), font, Qt::white);
+        shadowedText(p, QRectF(0, 0, 246, 37), QStringLiteral("VORANDEL"), titleFont(32, 4),
+                     Qt::white);
     });
 }
 
