@@ -194,12 +194,13 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
     });
     rows.push_back({n, "open (with its index)", open, "", 0, "", {}});
 
-    // What the user waits for before the first list: the open, then the Patients filter.
+    // What the user waits for before the first list: the open, then the Patients filter; the
+    // program opens the table naming the field of its first list.
     bench::settleTableFiles(dbf);
     const double openToList = medianOf(runs, [&] {
         dbase::Table t;
         const auto t0 = Clock::now();
-        t.open(dbf, vorandel::cardIndexTag);
+        t.open(dbf, vorandel::cardIndexTag, dbase::Access::ReadWrite, "TYPEADRESS");
         filterOn(t, "Patients");
         const double ms = msSince(t0);
         t.close();

@@ -61,7 +61,9 @@ void CardTable::open(const QString& dbfPath) {
         close();
     names_.reset();
     try {
-        table_->open(dbfPath.toStdString(), cardIndexTag);
+        // The first list is a category's: its field is read while the index is checked.
+        table_->open(dbfPath.toStdString(), cardIndexTag, dbase::Access::ReadWrite,
+                     fieldName(CardField::TYPEADRESS));
         for (int f = 0; f < cardFieldCount; ++f) {
             columns_[std::size_t(f)] = table_->fieldIndex(cardFieldNames[f]);
             if (columns_[std::size_t(f)] < 0)

@@ -57,8 +57,10 @@ public:
     // file or index beside it) is opened read-only, and openNote() says why. So is one whose
     // memo file or index is a symbolic link that leads out of the table's folder (or nowhere),
     // or to a file inside it that is not this table's: nothing is written through such a link.
+    // listField: the field the first list will be filtered on, if known; its values are read
+    // while the index is checked, so that the first filter finds them read.
     void open(const std::string& dbfPath, const std::string& indexTag,
-              Access access = Access::ReadWrite);
+              Access access = Access::ReadWrite, const std::string& listField = {});
     // Rebuilds the index of a closed table from its records: written beside it, then renamed
     // over the old one, and marked in the table header. Refused while another instance has the
     // table open (it would keep writing to the replaced file). An existing index is written

@@ -382,7 +382,10 @@ void Table::refresh() {
             throw Error("La table « " + d->path +
                         " » a été supprimée ou renommée par un autre programme : elle ne peut "
                         "pas être rafraîchie");
-        fresh->load(d->path, d->tag, d->access);
+        // The list in force is read again while the index is checked.
+        fresh->load(d->path, d->tag, d->access,
+                    d->filterField >= 0 ? d->defs[std::size_t(d->filterField)].name
+                                        : std::string());
         if (fresh->defs != d->defs)
             throw Error("La table « " + d->path +
                         " » a été remplacée par une table d'une autre structure : fermez le "

@@ -131,11 +131,18 @@ struct Table::Impl {
     // --- table_open.cpp
     bool isOpen() const { return dbf.isOpen(); }
     void requireOpen() const;
-    void load(const std::string& dbfPath, const std::string& indexTag, Access access);
+    void load(const std::string& dbfPath, const std::string& indexTag, Access access,
+              const std::string& listField);
+    // The open's two long parts at once: the index checked (chooseOrder) on a second thread
+    // while this one reads the first list's field, or the table's pages mapped meanwhile.
+    void orderWithFirstList(bool allowRebuild, const std::string& listField);
     void readLayout(); // header, mapping, record count
     // Index or in-memory order. laterRecords: entries past the counted records are left out
     // rather than taken for damage (the dBase component's append in progress, during a session).
     void setUpOrder(bool allowRebuild, bool laterRecords = false);
+    // setUpOrder without dropping the caches: touches only the order, the ranks, the index and
+    // the header bytes it writes, never the columns or the deletion marks.
+    void chooseOrder(bool allowRebuild, bool laterRecords);
     // Order from the index: a permutation of the records? then ranks.
     bool takeOrder(bool laterRecords);
     void rebuildIndex();

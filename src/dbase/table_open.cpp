@@ -95,7 +95,8 @@ void Table::Impl::resetCaches() {
     viewValid = false;
 }
 
-void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag, Access access) {
+void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag, Access access,
+                       const std::string& listField) {
     path = dbfPath;
     tag = indexTag;
     this->access = access;
@@ -163,25 +164,56 @@ void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag, 
     std::optional<IndexChangeGuard> guard;
     if (repair)
         guard.emplace(dbf, memo);
-    {
-        // The first list reads every record: their pages are mapped by a second thread while
-        // this one reads and checks the index.
-        const std::uint64_t used =
-            layout.headerLength + std::uint64_t(layout.recordCount) * layout.recordLength;
-        std::optional<std::jthread> prefetch;
-        if (used >= kPrefetchFrom) {
-            try {
-                prefetch.emplace([this, used] { map.prefetch(used); });
-            } catch (const std::system_error&) {
-                // No thread to spare: the pages come as the list meets them.
-            }
-        }
-        setUpOrder(repair);
+    orderWithFirstList(repair, listField);
+}
+
+void Table::Impl::orderWithFirstList(bool allowRebuild, const std::string& listField) {
+    resetCaches();
+    const std::uint64_t used =
+        layout.headerLength + std::uint64_t(layout.recordCount) * layout.recordLength;
+    if (used < kPrefetchFrom) {
+        chooseOrder(allowRebuild, false);
+        return;
+    }
+    int field = -1;
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        if (defs[i].name == listField && !isMemoType(defs[i].type))
+            field = static_cast<int>(i);
+    // Both threads read the mapping; the order's side writes nothing the other reads.
+    std::exception_ptr orderFailed;
+    std::optional<std::jthread> second;
+    try {
+        if (field >= 0)
+            second.emplace([this, allowRebuild, &orderFailed] {
+                try {
+                    chooseOrder(allowRebuild, false);
+                } catch (...) {
+                    orderFailed = std::current_exception();
+                }
+            });
+        else
+            second.emplace([this, used] { map.prefetch(used); });
+    } catch (const std::system_error&) {
+        // No thread to spare: one thing after the other.
+        chooseOrder(allowRebuild, false);
+        return;
+    }
+    if (field >= 0) {
+        ensureColumn(field); // on an error, the other thread is waited for as `second` ends
+        second.reset();
+        if (orderFailed)
+            std::rethrow_exception(orderFailed);
+    } else {
+        chooseOrder(allowRebuild, false);
     }
 }
 
 void Table::Impl::setUpOrder(bool allowRebuild, bool laterRecords) {
     resetCaches();
+    chooseOrder(allowRebuild, laterRecords);
+}
+
+void Table::Impl::chooseOrder(bool allowRebuild, bool laterRecords) {
     useMdx = false;
     mdx.close();
     const bool keyUsable = keyField >= 0 && defs[keyField].type == FieldType::Character;
@@ -501,7 +533,8 @@ void Table::reindex(const std::string& dbfPath, const std::string& indexTag) {
     d.dbf.releasePresenceExclusive();
 }
 
-void Table::open(const std::string& dbfPath, const std::string& indexTag, Access access) {
+void Table::open(const std::string& dbfPath, const std::string& indexTag, Access access,
+                 const std::string& listField) {
     if (d->isOpen())
         close();
     // The three files replaced as a set (a purge, a restore) and cut off after the commit.
@@ -512,7 +545,7 @@ void Table::open(const std::string& dbfPath, const std::string& indexTag, Access
                     " » a été interrompu : ouvrez-la en écriture (dans le programme, ou par "
                     "vorandel-admin repair) pour le terminer");
     try {
-        d->load(dbfPath, indexTag, access);
+        d->load(dbfPath, indexTag, access, listField);
     } catch (...) {
         d->closeFiles();
         throw;
