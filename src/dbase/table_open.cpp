@@ -179,7 +179,8 @@ void Table::Impl::orderWithFirstList(bool allowRebuild, const std::string& listF
     for (std::size_t i = 0; i < defs.size(); ++i)
         if (defs[i].name == listField && !isMemoType(defs[i].type))
             field = static_cast<int>(i);
-    // Both threads read the mapping; the order's side writes nothing the other reads.
+    // The threads share only reads of the mapping; the order's side writes nothing the field's
+    // side reads.
     std::exception_ptr orderFailed;
     std::optional<std::jthread> second;
     try {
@@ -198,8 +199,16 @@ void Table::Impl::orderWithFirstList(bool allowRebuild, const std::string& listF
         chooseOrder(allowRebuild, false);
         return;
     }
+    std::optional<std::jthread> third;
     if (field >= 0) {
-        ensureColumn(field); // on an error, the other thread is waited for as `second` ends
+        // The pages mapped ahead of the field's scan: at a million cards its faults are most
+        // of it.
+        try {
+            third.emplace([this, used] { map.prefetch(used); });
+        } catch (const std::system_error&) {
+            // The scan maps its pages itself.
+        }
+        ensureColumn(field); // on an error, the other threads are waited for as they end
         second.reset();
         if (orderFailed)
             std::rethrow_exception(orderFailed);
