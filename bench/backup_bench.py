@@ -16,20 +16,9 @@ import statistics
 import subprocess
 import time
 
+from page_cache import settle_table
+
 NAMES = ("vorandel.dbf", "vorandel.dbt", "vorandel.mdx")
-
-
-def settle(folder):
-    for name in NAMES:
-        path = os.path.join(folder, name)
-        fd = os.open(path, os.O_RDONLY)
-        try:
-            os.fdatasync(fd)
-            os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
-            while os.read(fd, 4 << 20):
-                pass
-        finally:
-            os.close(fd)
 
 
 def timed(command):
@@ -61,23 +50,23 @@ def main():
     figures = {"cp": [], "cp + sync": [], "backup": [], "purge": []}
     for _ in range(a.runs):
         fresh(copy)
-        settle(master)
+        settle_table(master)
         figures["cp"].append(timed(["cp"] + [os.path.join(master, n) for n in NAMES] + [copy]))
         fresh(copy)
-        settle(master)
+        settle_table(master)
         start = time.perf_counter()
         subprocess.run(["cp"] + [os.path.join(master, n) for n in NAMES] + [copy], check=True)
         subprocess.run(["sync"] + [os.path.join(copy, n) for n in NAMES], check=True)
         figures["cp + sync"].append(time.perf_counter() - start)
 
         shutil.rmtree(dest, ignore_errors=True)
-        settle(master)
+        settle_table(master)
         figures["backup"].append(timed([a.admin, "backup", "--keep", "1", master, dest]))
 
         fresh(purged)
         for n in NAMES:
             shutil.copyfile(os.path.join(master, n), os.path.join(purged, n))
-        settle(purged)
+        settle_table(purged)
         figures["purge"].append(timed([a.admin, "purge", purged]))
 
     med = {k: statistics.median(v) for k, v in figures.items()}

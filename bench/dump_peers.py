@@ -28,6 +28,8 @@ import sys
 import tempfile
 import time
 
+from page_cache import settle_table
+
 DBFREAD = (
     "import sys\n"
     "from dbfread import DBF\n"
@@ -35,25 +37,6 @@ DBFREAD = (
     "for r in DBF(sys.argv[1], encoding='cp1252', char_decode_errors='replace'):\n"
     "    w('\\t'.join('' if v is None else str(v) for v in r.values()) + '\\n')\n"
 )
-
-
-def settle(path):
-    """fdatasync, evict from the page cache, read once."""
-    fd = os.open(path, os.O_RDONLY)
-    try:
-        os.fdatasync(fd)
-        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
-        while os.read(fd, 1 << 20):
-            pass
-    finally:
-        os.close(fd)
-
-
-def settle_table(folder):
-    for ext in (".dbf", ".dbt", ".mdx"):
-        p = os.path.join(folder, "vorandel" + ext)
-        if os.path.exists(p):
-            settle(p)
 
 
 def contestants(args, folder, out):

@@ -22,18 +22,9 @@ import time
 from Xlib import X, display
 from Xlib.ext import damage
 
+from page_cache import settle_table
+
 MAIN_TITLE = "VORANDEL ( Version 2.0 )"
-
-
-def settle(folder):
-    for name in os.listdir(folder):
-        if not name.lower().endswith((".dbf", ".dbt", ".mdx")):
-            continue
-        with open(os.path.join(folder, name), "rb") as f:
-            os.fsync(f.fileno())
-            os.posix_fadvise(f.fileno(), 0, 0, os.POSIX_FADV_DONTNEED)
-            while f.read(1 << 20):
-                pass
 
 
 def first_paint(program, folder, timeout=60.0):
@@ -96,7 +87,7 @@ def main():
     mains = {f: [] for f in args.folders}
     for _ in range(args.runs):
         for folder in args.folders:
-            settle(folder)
+            settle_table(folder)
             first, main_window = first_paint(args.program, os.path.abspath(folder))
             firsts[folder].append(first)
             mains[folder].append(main_window)

@@ -23,7 +23,8 @@ class TownOffers : public QObject {
 public:
     TownOffers(QComboBox* code, QComboBox* town, QObject* parent = nullptr);
 
-    // Not owned; null for none. Takes effect at the next change of either box.
+    // Not owned; null for none. The offers are made again at once for the code in its box, so
+    // a directory that reads its table at the first look-up reads it here.
     void setDirectory(const TownDirectory* directory);
     const TownDirectory* directory() const { return directory_; }
 

@@ -308,6 +308,9 @@ private:
 };
 
 struct Validator {
+    Validator(const MdxIndex::Impl& index, std::uint32_t pages)
+        : d(index), filePages(pages), seen(pages + 2, false) {}
+
     const MdxIndex::Impl& d;
     std::uint32_t filePages;
     std::vector<bool> seen;
@@ -358,6 +361,11 @@ struct Validator {
     const Span& visit(std::uint32_t page, int level) {
         RawNode raw;
         enter(page, level, raw);
+        return visitEntered(page, level, raw);
+    }
+
+    // The rest of visit, once the node is read.
+    const Span& visitEntered(std::uint32_t page, int level, const RawNode& raw) {
         Span& span = spans[std::size_t(level)];
         span.empty = true;
         if (raw.leaf) {
@@ -395,19 +403,16 @@ struct Validator {
     // The same walk, the root's children in two halves, the second half on another thread with
     // a walker of its own; then what the one walk checks across the halves.
     void visitInTwo(std::uint32_t root) {
-        RawNode peek;
-        d.readRaw(root, peek);
-        if (peek.leaf || peek.count() < 1) {
-            visit(root, 0);
-            return;
-        }
         RawNode raw;
         enter(root, 0, raw);
+        if (raw.leaf || raw.count() < 1) {
+            visitEntered(root, 0, raw);
+            return;
+        }
         Node node;
         d.decode(root, raw.bytes, node);
         const std::size_t half = node.ptrs.size() / 2;
-        Validator second{d, filePages, std::vector<bool>(seen.size(), false), -1, 0, {}, false,
-                         0, {}};
+        Validator second(d, filePages);
         second.order.reserve(order.capacity() / 2);
         std::vector<Span> children(node.ptrs.size());
         {
@@ -527,7 +532,7 @@ void MdxIndex::open(File file, std::uint8_t expectedLdid, const std::string& tag
     d->root = get32(t);
 
     // Walk the whole tree once: structure, order and size are known before any change.
-    Validator v{*d, filePages, std::vector<bool>(filePages + 2, false), -1, 0, {}, false, 0, {}};
+    Validator v(*d, filePages);
     // Room for full leaves in every node of the file, bounded: no copy as the order grows.
     v.order.reserve(
         std::min<std::size_t>(std::size_t(filePages / kPagesPerNode) * std::size_t(d->geo.maxKeys),

@@ -133,8 +133,9 @@ struct Table::Impl {
     void requireOpen() const;
     void load(const std::string& dbfPath, const std::string& indexTag, Access access,
               const std::string& listField);
-    // The open's two long parts at once: the index checked (chooseOrder) on a second thread
-    // while this one reads the first list's field, or the table's pages mapped meanwhile.
+    // The open's long parts at once: the table's pages mapped on a thread of their own, the
+    // index checked (chooseOrder) on another while this one reads the first list's field (here
+    // when none is named).
     void orderWithFirstList(bool allowRebuild, const std::string& listField);
     void readLayout(); // header, mapping, record count
     // Index or in-memory order. laterRecords: entries past the counted records are left out

@@ -12,6 +12,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace vorandel::dbase {
 
@@ -167,6 +168,20 @@ void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag, 
     orderWithFirstList(repair, listField);
 }
 
+namespace {
+
+// A thread for work that may as well run on this one: false when none can be started.
+template <typename Work> bool startThread(std::optional<std::jthread>& thread, Work&& work) {
+    try {
+        thread.emplace(std::forward<Work>(work));
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+} // namespace
+
 void Table::Impl::orderWithFirstList(bool allowRebuild, const std::string& listField) {
     resetCaches();
     const std::uint64_t used =
@@ -175,6 +190,9 @@ void Table::Impl::orderWithFirstList(bool allowRebuild, const std::string& listF
         chooseOrder(allowRebuild, false);
         return;
     }
+    // The first list reads every record: their pages are mapped ahead of it.
+    std::optional<std::jthread> prefetch;
+    startThread(prefetch, [this, used] { map.prefetch(used); });
     int field = -1;
     for (std::size_t i = 0; i < defs.size(); ++i)
         if (defs[i].name == listField && !isMemoType(defs[i].type))
@@ -182,39 +200,22 @@ void Table::Impl::orderWithFirstList(bool allowRebuild, const std::string& listF
     // The threads share only reads of the mapping; the order's side writes nothing the field's
     // side reads.
     std::exception_ptr orderFailed;
-    std::optional<std::jthread> second;
-    try {
-        if (field >= 0)
-            second.emplace([this, allowRebuild, &orderFailed] {
-                try {
-                    chooseOrder(allowRebuild, false);
-                } catch (...) {
-                    orderFailed = std::current_exception();
-                }
-            });
-        else
-            second.emplace([this, used] { map.prefetch(used); });
-    } catch (const std::system_error&) {
-        // No thread to spare: one thing after the other.
+    const auto chooseOrderAside = [this, allowRebuild, &orderFailed] {
+        try {
+            chooseOrder(allowRebuild, false);
+        } catch (...) {
+            orderFailed = std::current_exception();
+        }
+    };
+    std::optional<std::jthread> order;
+    if (field < 0 || !startThread(order, chooseOrderAside)) {
         chooseOrder(allowRebuild, false);
         return;
     }
-    std::optional<std::jthread> third;
-    if (field >= 0) {
-        // The pages mapped ahead of the field's scan: at a million cards its faults are most
-        // of it.
-        try {
-            third.emplace([this, used] { map.prefetch(used); });
-        } catch (const std::system_error&) {
-            // The scan maps its pages itself.
-        }
-        ensureColumn(field); // on an error, the other threads are waited for as they end
-        second.reset();
-        if (orderFailed)
-            std::rethrow_exception(orderFailed);
-    } else {
-        chooseOrder(allowRebuild, false);
-    }
+    ensureColumn(field); // on an error, the other threads are waited for as they end
+    order.reset();
+    if (orderFailed)
+        std::rethrow_exception(orderFailed);
 }
 
 void Table::Impl::setUpOrder(bool allowRebuild, bool laterRecords) {
