@@ -4,6 +4,7 @@
 #include "output/report/design_helpers.h"
 #include "output/report/report_render.h"
 #include "pdf_text.h"
+#include "report_feed.h"
 #include "test_main.h"
 
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <memory>
 
 using namespace vorandel::report;
+using testing::Feed;
 using testing::PdfDocument;
 using testing::readPdf;
 
@@ -59,23 +61,6 @@ public:
 private:
     qint64 count_;
     qint64 row_ = -1;
-};
-
-// The need-data kind: sets the label "ligneN"; ready for a new pass once it answered no more.
-struct Feed {
-    Report& report;
-    int rows;
-    int next = 1;
-    int calls = 0;
-    bool operator()() {
-        ++calls;
-        if (next > rows) {
-            next = 1;
-            return false;
-        }
-        report.setText(QStringLiteral("Ligne"), QStringLiteral("ligne%1").arg(next++));
-        return true;
-    }
 };
 
 struct Source {

@@ -4,6 +4,7 @@
 #include "output/report/design_helpers.h"
 #include "output/report/report_render.h"
 #include "pdf_text.h"
+#include "report_feed.h"
 #include "test_main.h"
 
 #include <QPdfWriter>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 using namespace vorandel::report;
+using testing::Feed;
 using testing::PdfDocument;
 using testing::readPdf;
 
@@ -32,23 +34,6 @@ constexpr BandDesign listBands[] = {
     {BandKind::PageFooter, 30, footerItems},
 };
 constexpr ReportDesign listDesign{" Essai", listBands};
-
-// Rows of the need-data kind: sets the label, counts the calls.
-struct Feed {
-    Report& report;
-    int rows;
-    int next = 1;
-    int calls = 0;
-    bool operator()() {
-        ++calls;
-        if (next > rows) {
-            next = 1;
-            return false;
-        }
-        report.setText(QStringLiteral("Ligne"), QStringLiteral("ligne%1").arg(next++));
-        return true;
-    }
-};
 
 class Rows : public RowSource {
 public:
