@@ -170,13 +170,12 @@ void Table::Impl::load(const std::string& dbfPath, const std::string& indexTag, 
 
 namespace {
 
-// A thread for work that may as well run on this one: false when none can be started.
-template <typename Work> bool startThread(std::optional<std::jthread>& thread, Work&& work) {
+// A thread for work that may as well run on this one: not joinable when none can be started.
+template <typename Work> std::jthread startThread(Work&& work) {
     try {
-        thread.emplace(std::forward<Work>(work));
-        return true;
+        return std::jthread(std::forward<Work>(work));
     } catch (const std::system_error&) {
-        return false;
+        return {};
     }
 }
 
@@ -191,8 +190,7 @@ void Table::Impl::orderWithFirstList(bool allowRebuild, const std::string& listF
         return;
     }
     // The first list reads every record: their pages are mapped ahead of it.
-    std::optional<std::jthread> prefetch;
-    startThread(prefetch, [this, used] { map.prefetch(used); });
+    const std::jthread prefetch = startThread([this, used] { map.prefetch(used); });
     int field = -1;
     for (std::size_t i = 0; i < defs.size(); ++i)
         if (defs[i].name == listField && !isMemoType(defs[i].type))
@@ -207,13 +205,15 @@ void Table::Impl::orderWithFirstList(bool allowRebuild, const std::string& listF
             orderFailed = std::current_exception();
         }
     };
-    std::optional<std::jthread> order;
-    if (field < 0 || !startThread(order, chooseOrderAside)) {
+    std::jthread order;
+    if (field >= 0)
+        order = startThread(chooseOrderAside);
+    if (!order.joinable()) {
         chooseOrder(allowRebuild, false);
         return;
     }
     ensureColumn(field); // on an error, the other threads are waited for as they end
-    order.reset();
+    order.join();
     if (orderFailed)
         std::rethrow_exception(orderFailed);
 }
