@@ -52,8 +52,7 @@ CardGrid::CardGrid(QWidget* parent) : QTableView(parent) {
 void CardGrid::paintEvent(QPaintEvent* event) {
     std::optional<CardTable::ReadScope> scope;
     // A failure here comes again, and is told, at the first cell read.
-    if (const auto* list = qobject_cast<const CardListModel*>(model());
-        list && list->table().isOpen())
+    if (const auto* list = qobject_cast<const CardListModel*>(model()))
         reportingLater([&] { scope.emplace(list->table()); });
     QTableView::paintEvent(event);
 }

@@ -19,13 +19,6 @@ QString sourceWith(const QStringList& sources, const char* extension) {
     return QString();
 }
 
-// An older copy the user made read-only is not replaced, as a copy onto it would fail.
-bool refusesReplacement(const QString& path) {
-    const QFileInfo target(path);
-    return target.exists() &&
-           (target.isDir() || !target.isWritable() || !target.permission(QFile::WriteOwner));
-}
-
 // Streams the source into the writer and commits it (synced, renamed into place).
 bool copyInto(const QString& source, output::WholeFileWriter& writer,
               const backup::StepHook& hook) {
@@ -84,7 +77,7 @@ BackupResult backupCardTable(const QStringList& sources, const QString& folder,
         const QString source = sourceWith(sources, setFiles[i].extension);
         const QString target = dir + QLatin1String(setFiles[i].name);
         output::WholeFileWriter writer(target + QLatin1String(backup::newSuffix));
-        const bool refused = refusesReplacement(target);
+        const bool refused = output::refusesReplacement(target);
         if (!refused && copyInto(source, writer, hook)) {
             copies.add(target + QLatin1String(backup::newSuffix));
             continue;

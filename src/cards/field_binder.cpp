@@ -82,9 +82,7 @@ void FieldBinder::setActive(bool active) {
 void FieldBinder::load() {
     if (!active_)
         return;
-    std::optional<CardTable::ReadScope> scope;
-    if (table_.isOpen())
-        scope.emplace(table_);
+    const CardTable::ReadScope scope(table_); // nothing to ask of a closed table
     for (Binding& b : bindings_)
         show(b);
 }

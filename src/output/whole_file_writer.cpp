@@ -13,14 +13,19 @@ WholeFileWriter::~WholeFileWriter() {
         file_->cancelWriting();
 }
 
+bool refusesReplacement(const QString& path) {
+    const QFileInfo target(path);
+    return target.exists() &&
+           (target.isDir() || !target.isWritable() || !target.permission(QFile::WriteOwner));
+}
+
 bool WholeFileWriter::open() {
     const QFileInfo target(path_);
     if (!target.absoluteDir().exists()) {
         failure_ = WriteFailure::MissingFolder;
         return false;
     }
-    if (target.exists() &&
-        (target.isDir() || !target.isWritable() || !target.permission(QFile::WriteOwner))) {
+    if (refusesReplacement(path_)) {
         failure_ = WriteFailure::AccessDenied;
         return false;
     }

@@ -57,6 +57,10 @@ private:
     bool committed_ = false;
 };
 
+// A file that a whole-file write must not replace: a folder, or one the user made read-only (a
+// copy onto it would fail).
+bool refusesReplacement(const QString& path);
+
 // The whole content at once.
 WriteFailure writeWholeFile(const QString& path, std::string_view bytes);
 

@@ -63,7 +63,6 @@ private:
     int columns() const;
     QSizeF pageSizePixels(qreal zoom) const; // on screen, in device-independent pixels
     QSize pageSize() const;
-    int rowOf(int page) const { return page / columns(); }
     int rowCount() const;
     int rowHeight() const;
     QPoint pageTopLeft(int page) const; // in the contents, scrolling left out

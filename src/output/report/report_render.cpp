@@ -49,6 +49,7 @@ public:
     PagePainter(const Report& report, const QPaintDevice& device);
 
     qreal dpi() const { return dpi_; }
+    double marginPx() const { return px(marginMm); } // the page margin, in device pixels
     // How many detail bands a page holds: at least one, every row when they have no height.
     qint64 capacity(bool first) const;
     // Starts a page on painter, the band area's top left corner at origin (device pixels):
@@ -246,7 +247,7 @@ int render(const Report& report, RowSource& rows, QPagedPaintDevice& device) {
     const qreal dpi = pages.dpi();
     // The painter's origin is the device's printable area; the bands start at the margins.
     const QRect paint = device.pageLayout().paintRectPixels(int(dpi));
-    const double margin = marginMm * dpi / 25.4;
+    const double margin = pages.marginPx();
     const QPointF origin(margin - paint.left(), margin - paint.top());
 
     EventPump pump(32);
@@ -321,7 +322,7 @@ void PagedReport::paintPage(QPainter& painter, int page) {
         for (qint64 r = 0; r < start && rows->next(); ++r) {
         }
     }
-    const double margin = marginMm * painter_->dpi() / 25.4;
+    const double margin = painter_->marginPx();
     painter_->beginPage(painter, QPointF(margin, margin), page == 0, *rows);
     if (rows_ == 0) {
         painter_->detail(true);
