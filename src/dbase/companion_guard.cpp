@@ -35,19 +35,9 @@ std::string_view trimmedName(const unsigned char* p, std::size_t n) {
     return {reinterpret_cast<const char*>(p), len};
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // A header's table name: left empty by some writers, cut to the room the header has.
 bool namesTable(std::string_view stored, std::string_view tableBase, std::size_t room) {
-    return stored.empty() || sameIgnoringCase(stored, tableBase.substr(0, room));
+    return stored.empty() || equalsIgnoreCase(stored, tableBase.substr(0, room));
 }
 
 std::uint32_t get32(const unsigned char* p) {
@@ -58,11 +48,6 @@ std::uint32_t get32(const unsigned char* p) {
 bool inside(const std::string& target, const std::string& folder) {
     const fs::path rel = fs::path(target).lexically_relative(fs::path(folder));
     return !rel.empty() && *rel.begin() != "..";
-}
-
-std::string folderOf(const std::string& path) {
-    const fs::path p(path);
-    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
 }
 
 } // namespace
@@ -105,7 +90,7 @@ bool isIndexOf(const File& f, std::string_view tableBase, std::string_view tag) 
         const std::size_t at = kMdxTagTableOffset + i * kMdxTagEntrySize;
         if (at + kMdxTagEntrySize > got)
             break;
-        if (sameIgnoringCase(trimmedName(h + at + kMdxTagNameOffset, kMdxTagNameLength), tag))
+        if (equalsIgnoreCase(trimmedName(h + at + kMdxTagNameOffset, kMdxTagNameLength), tag))
             return true;
     }
     return false;

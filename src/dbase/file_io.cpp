@@ -19,11 +19,6 @@ namespace {
     throw Error(what + " « " + path + " » : " + os::errorText(err));
 }
 
-std::string folderOf(const std::string& path) {
-    const fs::path p(path);
-    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
-}
-
 [[noreturn]] void failCreate(const std::string& path, int err) {
     throw Error("Impossible de créer le fichier « " + path +
                 " » : " + creationFailure(folderOf(path), err));
@@ -389,7 +384,10 @@ void headerDateBytes(const std::tm& date, unsigned char out[3]) {
     out[2] = static_cast<unsigned char>(before ? 1 : after ? 31 : date.tm_mday);
 }
 
-namespace {
+std::string folderOf(const std::string& path) {
+    const fs::path p(path);
+    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -402,6 +400,8 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     }
     return true;
 }
+
+namespace {
 
 bool extensionIsUpper(const std::string& path) {
     const fs::path p(path);

@@ -123,6 +123,11 @@ bool entryExists(const std::string& path); // anything by that name (file, folde
 void renameFile(const std::string& from, const std::string& to); // and syncs the folder
 void removeFile(const std::string& path);
 
+// The folder of `path`: "." for a bare name.
+std::string folderOf(const std::string& path);
+// ASCII letters in either case alike.
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
 // The entry beside `path` with the same base name and extension `ext` in any case, preferring
 // the case of the table file's own extension; empty when there is none.
 std::string findCompanion(const std::string& path, std::string_view ext);

@@ -18,11 +18,6 @@ constexpr const char* kStaging = ".vorandel-remplacement";
 constexpr const char* kJournal = "journal";
 constexpr const char* kJournalTemp = "journal.tmp";
 
-fs::path folderOf(const std::string& dbfPath) {
-    const fs::path p(dbfPath);
-    return p.has_parent_path() ? p.parent_path() : fs::path(".");
-}
-
 // Only plain names of the table's own files: a journal found on disk never moves anything else.
 bool plainCompanion(const std::string& dbfPath, const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
@@ -99,7 +94,7 @@ void rollForward(const std::string& dbfPath, const fs::path& staging, const Jour
 } // namespace
 
 std::string stagingFolder(const std::string& dbfPath) {
-    return (folderOf(dbfPath) / kStaging).string();
+    return (fs::path(folderOf(dbfPath)) / kStaging).string();
 }
 
 std::string prepareStaging(const std::string& dbfPath) {
