@@ -32,19 +32,12 @@ double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    if (v.empty())
-        return 0;
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // Runs f `runs` times, each timing what it wants (it returns milliseconds).
 double medianOf(int runs, const std::function<double()>& f) {
     std::vector<double> v;
     for (int i = 0; i < runs; ++i)
         v.push_back(f());
-    return median(v);
+    return bench::medianMs(v);
 }
 
 const char* const kCategories[] = {"Patients",       "Médecins",     "Infirmières", "Pharmaciens",
@@ -233,31 +226,23 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
             for (int c : cols)
                 bytes += t.valueAt(row, c).size();
         walks.push_back(msSince(t0));
-        // The same by value, in read scopes of 256 rows (as the dump reads).
-        t0 = Clock::now();
-        std::size_t scopedBytes = 0;
-        for (std::size_t row = 0; row < visible; row += 256) {
-            const dbase::Table::ReadScope scope(t);
-            for (std::size_t r = row; r < std::min<std::size_t>(row + 256, visible); ++r)
-                for (int c : cols)
-                    scopedBytes += t.valueAt(r, c).size();
-        }
-        scopedWalks.push_back(msSince(t0));
-        if (scopedBytes != bytes)
-            std::cerr << "warning: the scoped walk read other values\n";
-        // As the grid paints: one read scope per screen of rows.
-        constexpr std::size_t kScreenRows = 30;
-        t0 = Clock::now();
-        std::size_t screenBytes = 0;
-        for (std::size_t row = 0; row < visible; row += kScreenRows) {
-            const dbase::Table::ReadScope scope(t);
-            for (std::size_t r = row; r < std::min(row + kScreenRows, visible); ++r)
-                for (int c : cols)
-                    screenBytes += t.valueAt(r, c).size();
-        }
-        screenWalks.push_back(msSince(t0));
-        if (screenBytes != bytes)
-            std::cerr << "warning: the walk by screens read other values\n";
+        // The same by value in read scopes of `rows` rows, timed into `times`.
+        const auto walkInScopes = [&](std::size_t rows, std::vector<double>& times,
+                                      const char* what) {
+            const auto start = Clock::now();
+            std::size_t read = 0;
+            for (std::size_t row = 0; row < visible; row += rows) {
+                const dbase::Table::ReadScope scope(t);
+                for (std::size_t r = row; r < std::min(row + rows, visible); ++r)
+                    for (int c : cols)
+                        read += t.valueAt(r, c).size();
+            }
+            times.push_back(msSince(start));
+            if (read != bytes)
+                std::cerr << "warning: the walk " << what << " read other values\n";
+        };
+        walkInScopes(256, scopedWalks, "in blocks of 256 rows (as the dump reads)");
+        walkInScopes(30, screenWalks, "by screens (as the grid paints)");
         // The exports' way: blocks of rows, Windows-1252 bytes into one buffer.
         t0 = Clock::now();
         std::string cells;
@@ -282,25 +267,30 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
             std::cerr << "warning: count " << count << " != visible " << visible << "\n";
         t.close();
     }
-    rows.push_back({n, "first category filter after open", median(firsts), "(a)", floorA,
+    rows.push_back({n, "first category filter after open", bench::medianMs(firsts), "(a)", floorA,
                     "<= 1.5x (a)", within(1.5)});
-    rows.push_back({n, "further category switch", median(switches), "(a)", floorA,
+    rows.push_back({n, "further category switch", bench::medianMs(switches), "(a)", floorA,
                     ">= 10x faster than (a)", within(0.1)});
     rows.push_back({n,
                     "walk Patients, 5 grid columns (valueAt, no scope)",
-                    median(walks),
+                    bench::medianMs(walks),
                     "(b)",
                     floorB,
                     "",
                     {}});
     rows.push_back({n, "walk Patients, 5 grid columns (valueAt, a scope per 30 rows)",
-                    median(screenWalks), "(b)", floorB, "<= 2x (b)", within(2.0)});
+                    bench::medianMs(screenWalks), "(b)", floorB, "<= 2x (b)", within(2.0)});
     rows.push_back({n, "walk Patients, 5 grid columns (valueAt in read scopes)",
-                    median(scopedWalks), "(b)", floorB, "<= 2x (b)", within(2.0)});
-    rows.push_back({n, "walk Patients, 5 grid columns (blocks of cells)", median(blockWalks), "(b)",
-                    floorB, "<= 1.5x (b)", within(1.5)});
-    rows.push_back(
-        {n, "count Patients list (first/next/eof)", median(counts), "(a)", floorA, "", {}});
+                    bench::medianMs(scopedWalks), "(b)", floorB, "<= 2x (b)", within(2.0)});
+    rows.push_back({n, "walk Patients, 5 grid columns (blocks of cells)",
+                    bench::medianMs(blockWalks), "(b)", floorB, "<= 1.5x (b)", within(1.5)});
+    rows.push_back({n,
+                    "count Patients list (first/next/eof)",
+                    bench::medianMs(counts),
+                    "(a)",
+                    floorA,
+                    "",
+                    {}});
 
     // Changes go to a copy, so that the demo table can be reused.
     const std::string work = copyTable(dbf, dir / ("copy-" + std::to_string(n)));
@@ -329,9 +319,10 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
             renames.push_back(msSince(t0));
         }
         auto underMs = [](double ms, double) { return ms < 1.0; };
+        rows.push_back({n, "Post of a new card (index included)", bench::medianMs(posts), "", 0,
+                        "< 1 ms", underMs});
         rows.push_back(
-            {n, "Post of a new card (index included)", median(posts), "", 0, "< 1 ms", underMs});
-        rows.push_back({n, "Post of a surname change", median(renames), "", 0, "< 1 ms", underMs});
+            {n, "Post of a surname change", bench::medianMs(renames), "", 0, "< 1 ms", underMs});
         t.close();
     }
     // Each emptying on a fresh copy, open on the Patients list as the program has it.
@@ -347,10 +338,10 @@ void benchSize(std::uint64_t n, int runs, const fs::path& dir, std::vector<Row>&
         empties.push_back(msSince(t0));
         t.close();
     }
-    rows.push_back({n, "EmptyTable (on a copy)", median(empties), "", 0, "", {}});
+    rows.push_back({n, "EmptyTable (on a copy)", bench::medianMs(empties), "", 0, "", {}});
     rows.push_back({n,
                     "EmptyTable per 100 000 cards",
-                    median(empties) * 100000.0 / double(n),
+                    bench::medianMs(empties) * 100000.0 / double(n),
                     "",
                     0,
                     "the same at every size",

@@ -38,11 +38,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 std::string tableOf(const std::string& arg) {
     return fs::is_directory(arg) ? (fs::path(arg) / "vorandel.dbf").string() : arg;
 }
@@ -125,24 +120,25 @@ bool benchSize(std::uint64_t n, int runs, const fs::path& dir, const fs::path& o
             c.ms.push_back(timedRun(c.argv, c.output));
         }
     // The two floors are two ways to the same text: the faster is the floor.
-    const bool byIndex = median(contestants[0].ms) <= median(contestants[1].ms);
+    const bool byIndex = bench::medianMs(contestants[0].ms) <= bench::medianMs(contestants[1].ms);
     const Contestant& floor = contestants[byIndex ? 0 : 1];
     std::printf("%llu cards: median of %d runs, each run a process writing its text to a file\n",
                 static_cast<unsigned long long>(n), runs);
     bool same = true;
     for (const auto& c : contestants) {
-        std::printf("  %-22s %9.1f ms", c.name.c_str(), median(c.ms));
+        std::printf("  %-22s %9.1f ms", c.name.c_str(), bench::medianMs(c.ms));
         if (&c == &floor) {
             std::printf("  the floor\n");
             continue;
         }
         const std::string check = compareOutputs(c.output, floor.output);
         same = same && check.rfind("same", 0) == 0;
-        std::printf("  %6.2fx floor   %s\n", median(c.ms) / median(floor.ms), check.c_str());
+        std::printf("  %6.2fx floor   %s\n", bench::medianMs(c.ms) / bench::medianMs(floor.ms),
+                    check.c_str());
     }
     if (contestants.size() > 3)
         std::printf("  %s / %s: %.2fx\n", contestants[2].name.c_str(), contestants[3].name.c_str(),
-                    median(contestants[2].ms) / median(contestants[3].ms));
+                    bench::medianMs(contestants[2].ms) / bench::medianMs(contestants[3].ms));
     for (const auto& c : contestants)
         fs::remove(c.output);
     return same;

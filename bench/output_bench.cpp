@@ -49,11 +49,6 @@ std::size_t walkBlocks(const vorandel::CardTable& table, int rows, const std::ve
 
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // Median of `runs` timed calls; the phase starts from the one page-cache state of the table
 // files, as each phase of the engine benchmark does.
 double timed(int runs, const std::string& dbf, const std::function<void()>& f) {
@@ -64,7 +59,7 @@ double timed(int runs, const std::string& dbf, const std::function<void()>& f) {
         f();
         v.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    return median(v);
+    return bench::medianMs(v);
 }
 
 double timedOnce(const std::function<void()>& f) {
