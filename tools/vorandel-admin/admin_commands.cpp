@@ -35,11 +35,6 @@ void makeFolder(const std::string& dir) {
         throw Error("Impossible de créer le dossier " + dir);
 }
 
-// French plural: 0 and 1 take the singular.
-std::string count(std::uint64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n <= 1 ? one : many);
-}
-
 void printCheck(const CheckResult& r, std::ostream& out) {
     for (const auto& note : r.notes)
         out << "Remarque : " << note << ".\n";
@@ -56,6 +51,10 @@ void printCheck(const CheckResult& r, std::ostream& out) {
 }
 
 } // namespace
+
+std::string count(std::uint64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n <= 1 ? one : many);
+}
 
 std::string resolveTable(const std::string& arg, bool mustExist) {
     std::error_code ec;

@@ -22,6 +22,9 @@ int checkCommand(const std::string& target, std::ostream& out);
 int repairCommand(const std::string& target, std::ostream& out);
 int reindexCommand(const std::string& target, std::ostream& out);
 
+// "n one" or "n many": in French 0 and 1 take the singular.
+std::string count(std::uint64_t n, const char* one, const char* many);
+
 // One value as dump writes it: backslash, tab and line breaks escaped (\\, \t, \n), so that a
 // card stays on one line.
 std::string dumpText(const std::string& utf8);

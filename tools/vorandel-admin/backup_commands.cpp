@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::size_t kDefaultKeep = 30;
 
-std::string plural(std::uint64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n <= 1 ? one : many);
-}
-
 int wrongCall(const std::string& command, const std::string& problem, const CommandContext& c) {
     *c.err << "vorandel-admin : " << problem << "\n\n"
            << backupUsage(command) << "Essayez « vorandel-admin --help » pour en savoir plus.\n";
@@ -31,7 +27,7 @@ std::string bytes(std::uint64_t n) {
         return std::to_string(n / (1024 * 1024)) + " Mio";
     if (n >= 10u * 1024)
         return std::to_string(n / 1024) + " Kio";
-    return plural(n, "octet", "octets");
+    return count(n, "octet", "octets");
 }
 
 BackupOptions optionsOf(const CommandContext& c) {
@@ -91,7 +87,7 @@ int backupCommand(const std::vector<std::string>& args, const CommandContext& c)
     for (const ManifestFile& f : b.manifest.files)
         total += f.size;
     *c.out << "Sauvegarde vérifiée : " << b.folder << " ("
-           << plural(b.manifest.cards, "fiche", "fiches") << ", " << bytes(total) << ").\n";
+           << count(b.manifest.cards, "fiche", "fiches") << ", " << bytes(total) << ").\n";
     for (const std::string& old : rotateBackups(dest, keep, b.folder))
         *c.out << "Ancienne sauvegarde supprimée : " << old << ".\n";
     return 0;
@@ -109,7 +105,7 @@ int restoreCommand(const std::vector<std::string>& args, const CommandContext& c
         }
         for (auto it = all.rbegin(); it != all.rend(); ++it)
             *c.out << it->name << "  " << it->manifest.date << "  "
-                   << plural(it->manifest.cards, "fiche", "fiches") << "\n";
+                   << count(it->manifest.cards, "fiche", "fiches") << "\n";
         return 0;
     }
     if (args.empty())
@@ -121,7 +117,7 @@ int restoreCommand(const std::vector<std::string>& args, const CommandContext& c
     const RestoreResult r = restoreBackup(
         args[0], dbf, backupFolderOf(fs::path(dbf).parent_path().string()), optionsOf(c));
     *c.out << "Table restaurée depuis " << args[0] << " (sauvegarde du " << r.restored.date << ", "
-           << plural(r.restored.cards, "fiche", "fiches") << ").\n";
+           << count(r.restored.cards, "fiche", "fiches") << ").\n";
     if (!r.keptAs.empty())
         *c.out << (r.keptDamaged ? "La table remplacée, endommagée, est gardée dans "
                                  : "La table remplacée est sauvegardée dans ")
@@ -140,9 +136,9 @@ int purgeCommand(const std::vector<std::string>& args, const CommandContext& c) 
         return 0;
     }
     const std::uint64_t freed = r.bytesBefore > r.bytesAfter ? r.bytesBefore - r.bytesAfter : 0;
-    *c.out << plural(r.removed, "fiche supprimée retirée", "fiches supprimées retirées") << " ("
-           << plural(r.kept, "fiche gardée", "fiches gardées") << "), "
-           << plural(freed, "octet libéré", "octets libérés") << ".\n"
+    *c.out << count(r.removed, "fiche supprimée retirée", "fiches supprimées retirées") << " ("
+           << count(r.kept, "fiche gardée", "fiches gardées") << "), "
+           << count(freed, "octet libéré", "octets libérés") << ".\n"
            << "L'ancienne table est sauvegardée dans " << r.keptAs << ".\n";
     return 0;
 }
