@@ -82,12 +82,8 @@ void CardListModel::readList() {
         // The same cards; their values may have changed (a post, a refresh).
         if (!records_.empty())
             emit dataChanged(index(0, 0), index(int(had) - 1, columnCount() - 1));
-        if (oldCurrent != currentRow_) {
-            if (oldCurrent >= 0 && oldCurrent < int(had))
-                emit headerDataChanged(Qt::Vertical, oldCurrent, oldCurrent);
-            if (currentRow_ >= 0)
-                emit headerDataChanged(Qt::Vertical, currentRow_, currentRow_);
-        }
+        if (oldCurrent != currentRow_)
+            markIndicatorMoved(oldCurrent);
         return;
     }
     const auto from = std::ptrdiff_t(prefix);
@@ -110,13 +106,15 @@ void CardListModel::readList() {
         endResetModel();
     }
     highestRecord_ = records_.empty() ? 0 : *std::max_element(records_.begin(), records_.end());
-    if (gone == 0 || added == 0) {
-        // The row of the current card may have moved with the rows around it.
-        if (oldCurrent >= 0 && oldCurrent < int(records_.size()))
-            emit headerDataChanged(Qt::Vertical, oldCurrent, oldCurrent);
-        if (currentRow_ >= 0)
-            emit headerDataChanged(Qt::Vertical, currentRow_, currentRow_);
-    }
+    if (gone == 0 || added == 0)
+        markIndicatorMoved(oldCurrent); // it may have moved with the rows around it
+}
+
+void CardListModel::markIndicatorMoved(int oldRow) {
+    if (oldRow >= 0 && oldRow < rowCount())
+        emit headerDataChanged(Qt::Vertical, oldRow, oldRow);
+    if (currentRow_ >= 0)
+        emit headerDataChanged(Qt::Vertical, currentRow_, currentRow_);
 }
 
 void CardListModel::currentMoved() {
@@ -135,12 +133,8 @@ void CardListModel::currentMoved() {
         return;
     }
     const int old = std::exchange(currentRow_, row);
-    if (old == row)
-        return;
-    if (old >= 0)
-        emit headerDataChanged(Qt::Vertical, old, old);
-    if (row >= 0)
-        emit headerDataChanged(Qt::Vertical, row, row);
+    if (old != row)
+        markIndicatorMoved(old);
 }
 
 void CardListModel::currentEdited() {

@@ -53,6 +53,8 @@ private:
     };
     void readList();
     void currentMoved();
+    // The row indicator repainted on the old row (if still a row) and on the current one.
+    void markIndicatorMoved(int oldRow);
     void currentEdited();
     void allEdited();
     void dropVanished();

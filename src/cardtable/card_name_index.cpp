@@ -135,22 +135,22 @@ void CardNameIndex::catchUp() {
     try {
         readChanges();
     } catch (...) { // half read: start again at the next look-up
-        hashes_.clear();
-        sorted_.clear();
-        added_.clear();
-        written_.clear();
+        forget();
         throw;
     }
 }
 
+void CardNameIndex::forget() {
+    hashes_.clear();
+    sorted_.clear();
+    added_.clear();
+    written_.clear();
+}
+
 void CardNameIndex::readChanges() {
     const std::uint32_t count = table_.physicalRecordCount();
-    if (count < hashes_.size()) { // fewer records than read: start again
-        hashes_.clear();
-        sorted_.clear();
-        added_.clear();
-        written_.clear();
-    }
+    if (count < hashes_.size()) // fewer records than read: start again
+        forget();
     const bool built = !hashes_.empty() || !sorted_.empty();
     for (std::uint32_t r : written_)
         if (r <= hashes_.size())

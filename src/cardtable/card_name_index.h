@@ -54,6 +54,7 @@ private:
     void read(std::uint32_t first, std::uint32_t count);
     void catchUp();
     void readChanges();
+    void forget(); // nothing read: built again at the next look-up
 
     const dbase::Table& table_;
     std::vector<int> fields_;
