@@ -30,4 +30,16 @@ private:
     PagedReport pages_;
 };
 
+// A job's two ways of showing a report, both reading their rows from `rows`: printed in one
+// pass, previewed page by page. report must outlive the job.
+inline void setReportJob(platform::PrintJob& job, const Report& report, RowSourceFactory rows) {
+    job.render = [&report, rows](QPagedPaintDevice& device) {
+        const std::unique_ptr<RowSource> pass = rows();
+        render(report, *pass, device);
+    };
+    job.pages = [&report, rows](const QPaintDevice& device) {
+        return std::make_unique<ReportPreviewPages>(report, rows, device);
+    };
+}
+
 } // namespace vorandel::report

@@ -29,13 +29,7 @@ void runReferenceReport(ReferenceReport& report, report::Report& engine,
             return more;
         });
     };
-    job.render = [&engine, rows](QPagedPaintDevice& device) {
-        const std::unique_ptr<report::RowSource> pass = rows();
-        report::render(engine, *pass, device);
-    };
-    job.pages = [&engine, rows](const QPaintDevice& device) {
-        return std::make_unique<report::ReportPreviewPages>(engine, rows, device);
-    };
+    report::setReportJob(job, engine, rows);
     if (destination == ReportDestination::Preview)
         printer.preview(job);
     else

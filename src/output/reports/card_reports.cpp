@@ -31,14 +31,7 @@ CardReports::CardReports(CardTable& table, platform::Prompts& prompts, platform:
 platform::PrintJob CardReports::cardJob(const QString& fullName) {
     fiche_.setText(title, fullName);
     platform::PrintJob job = jobFor(fiche_);
-    job.render = [this](QPagedPaintDevice& device) {
-        CurrentCard card(table_);
-        report::render(fiche_, card, device);
-    };
-    job.pages = [this](const QPaintDevice& device) {
-        return std::make_unique<report::ReportPreviewPages>(
-            fiche_, [this] { return std::make_unique<CurrentCard>(table_); }, device);
-    };
+    report::setReportJob(job, fiche_, [this] { return std::make_unique<CurrentCard>(table_); });
     return job;
 }
 

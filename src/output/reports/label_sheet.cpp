@@ -26,14 +26,7 @@ void AddressLabels::previewLabels(const QString& titleWord) {
     job.name = sheet_.title();
     job.printerName = &sheet_.printerName;
     // The street is read at each rendering, from the card that is current then.
-    job.render = [this](QPagedPaintDevice& device) {
-        CurrentCard card(table_);
-        report::render(sheet_, card, device);
-    };
-    job.pages = [this](const QPaintDevice& device) {
-        return std::make_unique<report::ReportPreviewPages>(
-            sheet_, [this] { return std::make_unique<CurrentCard>(table_); }, device);
-    };
+    report::setReportJob(job, sheet_, [this] { return std::make_unique<CurrentCard>(table_); });
     printer_.preview(job);
 }
 
