@@ -1,6 +1,8 @@
 #include "table_backup.h"
 
+#include "background_work.h"
 #include "base/error.h"
+#include "dbase/file_io.h"
 #include "dbase/os_file.h"
 #include "dbase/table_hold.h"
 #include "dbase/table_replace.h"
@@ -63,34 +65,19 @@ std::string describeProblems(const CheckResult& r) {
     return text;
 }
 
-// Work on a second thread; join() hands its failure on, the destructor only waits.
-class Background {
-public:
-    explicit Background(std::function<void()> work)
-        : thread_([this, work = std::move(work)] {
-              try {
-                  work();
-              } catch (...) {
-                  failed_ = std::current_exception();
-              }
-          }) {}
-    ~Background() {
-        if (thread_.joinable())
-            thread_.join();
-    }
-    Background(const Background&) = delete;
-    Background& operator=(const Background&) = delete;
-    void join() {
-        if (thread_.joinable())
-            thread_.join();
-        if (failed_)
-            std::rethrow_exception(std::exchange(failed_, nullptr));
-    }
+} // namespace
 
-private:
-    std::exception_ptr failed_;
-    std::thread thread_;
-};
+std::string targetName(const std::string& dbfPath, const std::string& fileName) {
+    const std::string ext = fs::path(fileName).extension().string(); // ".dbf" ...
+    if (ext == ".dbf")
+        return fs::path(dbfPath).filename().string();
+    const std::string current = dbase::findCompanion(dbfPath, ext);
+    return fs::path(current.empty() ? dbase::companionName(dbfPath, ext) : current)
+        .filename()
+        .string();
+}
+
+namespace {
 
 struct Copied {
     std::vector<ManifestFile> files;

@@ -18,6 +18,11 @@ class TableHold;
 
 namespace vorandel::admin {
 
+// The name a file of the set (any base name, its extension .dbf, .dbt or .mdx in lower case)
+// takes beside the table: the current file's own name when it has one, else the table's base name
+// with the extension in the table's case.
+std::string targetName(const std::string& dbfPath, const std::string& fileName);
+
 struct BackupInfo {
     std::string folder; // full path
     std::string name;   // Vorandel-YYYYMMDD-HHMMSS[-N]

@@ -1,5 +1,6 @@
 #include "table_purge.h"
 
+#include "background_work.h"
 #include "base/error.h"
 #include "cardtable/card_schema.h"
 #include "dbase/file_io.h"
@@ -13,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -326,16 +326,8 @@ PurgeResult purgeTable(const std::string& dbfPath, const std::string& keepDir,
 
     const std::string staging = dbase::prepareStaging(dbfPath);
     const std::string dbfName = fs::path(dbfPath).filename().string();
-    const std::string dbtCurrent = dbase::findCompanion(dbfPath, ".dbt");
-    const std::string dbtName =
-        fs::path(dbtCurrent.empty() ? dbase::companionName(dbfPath, ".dbt") : dbtCurrent)
-            .filename()
-            .string();
-    const std::string mdxCurrent = dbase::findCompanion(dbfPath, ".mdx");
-    const std::string mdxName =
-        fs::path(mdxCurrent.empty() ? dbase::companionName(dbfPath, ".mdx") : mdxCurrent)
-            .filename()
-            .string();
+    const std::string dbtName = targetName(dbfPath, "vorandel.dbt");
+    const std::string mdxName = targetName(dbfPath, "vorandel.mdx");
     const std::string newDbf = (fs::path(staging) / dbfName).string();
     const std::string newDbt = (fs::path(staging) / dbtName).string();
     writePurgedSet(dbfPath, newDbf, newDbt);
@@ -348,24 +340,9 @@ PurgeResult purgeTable(const std::string& dbfPath, const std::string& keepDir,
 
     // The new set checked on a second thread while its cards are compared with the old ones.
     CheckResult after;
-    std::exception_ptr checkFailed;
-    std::thread checker([&] {
-        try {
-            after = checkTable(newDbf);
-        } catch (...) {
-            checkFailed = std::current_exception();
-        }
-    });
-    std::string diff;
-    try {
-        diff = compareLiveCards(dbfPath, newDbf);
-    } catch (...) {
-        checker.join();
-        throw;
-    }
+    Background checker([&] { after = checkTable(newDbf); });
+    const std::string diff = compareLiveCards(dbfPath, newDbf);
     checker.join();
-    if (checkFailed)
-        std::rethrow_exception(checkFailed);
     if (!after.consistent() || after.deleted != 0 || after.records != result.kept)
         throw Error("La table purgée n'a pas passé la vérification : la table n'est pas "
                     "modifiée");

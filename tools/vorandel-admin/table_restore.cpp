@@ -14,22 +14,6 @@ namespace fs = std::filesystem;
 
 namespace vorandel::admin {
 
-namespace {
-
-// The name each backup file takes beside the table: the current file's own name when it has
-// one, else the table's base name with the extension in the table's case.
-std::string targetName(const std::string& dbfPath, const std::string& backupName) {
-    const std::string ext = fs::path(backupName).extension().string(); // ".dbf" ...
-    if (ext == ".dbf")
-        return fs::path(dbfPath).filename().string();
-    const std::string current = dbase::findCompanion(dbfPath, ext);
-    return fs::path(current.empty() ? dbase::companionName(dbfPath, ext) : current)
-        .filename()
-        .string();
-}
-
-} // namespace
-
 RestoreResult restoreBackup(const std::string& backupDir, const std::string& dbfPath,
                             const std::string& keepDir, const BackupOptions& options) {
     RestoreResult result;
