@@ -3,6 +3,7 @@
 #include "background_work.h"
 #include "base/error.h"
 #include "cardtable/card_schema.h"
+#include "check_internal.h"
 #include "dbase/file_io.h"
 #include "dbase/table.h"
 #include "dbase/table_hold.h"
@@ -23,12 +24,9 @@ namespace {
 
 constexpr std::size_t kFlush = std::size_t(4) << 20;
 
-std::uint32_t le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
-}
-std::uint16_t le16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+using detail::le16;
+using detail::le32;
+
 void put32(unsigned char* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<unsigned char>(v >> (8 * i));
