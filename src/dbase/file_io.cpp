@@ -172,13 +172,6 @@ void File::write(std::uint64_t offset, std::string_view bytes) {
     }
 }
 
-os::FileId File::identity() const {
-    os::FileId id;
-    if (device_->identity(id) != 0)
-        return {};
-    return id;
-}
-
 bool File::standsAt(const std::string& path) const {
     os::FileId mine;
     if (device_->identity(mine) != 0)

@@ -35,7 +35,6 @@ public:
     // The name leads to this very file (not to one renamed over it, or to nothing).
     bool standsAt(const std::string& path) const;
     bool standsAtItsPath() const { return standsAt(path_); }
-    os::FileId identity() const; // zeros when the system cannot tell
 
     std::uint64_t size() const;
     // Reads exactly n bytes or throws (a short read means the file is shorter than it claims).

@@ -568,6 +568,10 @@ bool MdxIndex::isOpen() const {
     return d_ != nullptr;
 }
 
+bool MdxIndex::standsAtItsPath() const {
+    return !d_ || d_->file.standsAt(d_->path);
+}
+
 namespace {
 const std::string kEmpty;
 }

@@ -81,6 +81,9 @@ public:
               int expectedKeyLength);
     void close();
     bool isOpen() const;
+    // Whether the open file is still the one its name leads to (true when the system cannot
+    // tell, or when closed).
+    bool standsAtItsPath() const;
     // True when the file could only be opened for reading (permissions, read-only medium);
     // insert, remove and clear then throw.
     bool isReadOnly() const;

@@ -368,7 +368,7 @@ void Table::refresh() {
     d->endPending();
     // The files that stand in the folder now, opened afresh as at open (another program may
     // have renamed new ones into place): the old ones stay in use until the new ones are open.
-    const bool sameTable = d->dbf.standsAt(d->path);
+    const bool sameTable = replaced != d->path;
     const std::uint32_t current = d->currentRecno();
     const std::uint32_t keep = sameTable ? current : 0;
     // The old lists go first (made again from the old files if the new ones cannot be

@@ -31,7 +31,6 @@ std::string Table::Impl::companionNote() const {
 
 void Table::Impl::openIndex(bool readOnly) {
     File f(mdxPath, !readOnly && canWrite(mdxPath) ? File::Mode::ReadWrite : File::Mode::Read);
-    mdxId = f.identity();
     mdx.open(std::move(f), layout.languageDriver, tag, defs[keyField].length);
 }
 
@@ -40,11 +39,8 @@ std::string Table::Impl::replacedFile() const {
         return path;
     if (memo.isOpen() && !memo.standsAtItsPath())
         return memo.path();
-    if (useMdx && !(mdxId == os::FileId{})) {
-        os::FileId there;
-        if (os::identityOf(mdxPath, there) != 0 || !(there == mdxId))
-            return mdxPath;
-    }
+    if (useMdx && !mdx.standsAtItsPath())
+        return mdxPath;
     return {};
 }
 

@@ -82,7 +82,6 @@ struct Table::Impl {
     mutable std::uint64_t scopedDbfSize = 0;
     MdxIndex mdx;
     std::string mdxPath;
-    os::FileId mdxId;
     Access access = Access::ReadWrite;
     bool useMdx = false; // the order comes from (and is kept in) the .mdx
     std::string openNote;
