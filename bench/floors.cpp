@@ -16,11 +16,15 @@
 
 namespace vorandel::bench {
 
-namespace {
+std::uint16_t le16(const unsigned char* p) {
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
 
 std::uint32_t le32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
 }
+
+namespace {
 
 std::string paddedCategory(const MappedTable::Field& f, std::string_view category) {
     std::string pattern(category);
@@ -69,7 +73,7 @@ void settleTableFiles(const std::string& dbfPath) {
     }
 }
 
-void MappedTable::Mapping::map(const std::string& path) {
+void FileMapping::map(const std::string& path) {
     fd = ::open(path.c_str(), O_RDONLY);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0)
@@ -81,7 +85,7 @@ void MappedTable::Mapping::map(const std::string& path) {
     base = static_cast<const unsigned char*>(p);
 }
 
-void MappedTable::Mapping::unmap() {
+void FileMapping::unmap() {
     if (base)
         ::munmap(const_cast<unsigned char*>(base), size);
     if (fd >= 0)

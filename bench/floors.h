@@ -36,6 +36,18 @@ void settlePageCache(const std::string& path);
 // The table, its memo file and its index (those that exist).
 void settleTableFiles(const std::string& dbfPath);
 
+std::uint16_t le16(const unsigned char* p);
+std::uint32_t le32(const unsigned char* p);
+
+// A file mapped read-only, by the benchmarks' own code rather than the engine's.
+struct FileMapping {
+    int fd = -1;
+    std::size_t size = 0;
+    const unsigned char* base = nullptr;
+    void map(const std::string& path); // throws when the file cannot be opened or mapped
+    void unmap();
+};
+
 // The table file (and its memo file, when there is one) mapped read-only. A fresh object maps
 // afresh: the page tables of the mapping are built by the first scan, as in the engine's open.
 class MappedTable {
@@ -62,14 +74,7 @@ public:
     std::string_view memo(const unsigned char* pointer, std::size_t length) const;
 
 private:
-    struct Mapping {
-        int fd = -1;
-        std::size_t size = 0;
-        const unsigned char* base = nullptr;
-        void map(const std::string& path);
-        void unmap();
-    };
-    Mapping dbf_, dbt_;
+    FileMapping dbf_, dbt_;
     const unsigned char* base_ = nullptr;
     std::uint32_t records_ = 0;
     std::size_t header_ = 0, recordLength_ = 0, blockSize_ = 512;

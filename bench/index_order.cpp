@@ -1,9 +1,6 @@
 #include "index_order.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "floors.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -12,47 +9,25 @@ namespace vorandel::bench {
 
 namespace {
 
-std::uint32_t le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
-}
-
-std::uint16_t le16(const unsigned char* p) {
-    return std::uint16_t(p[0] | (p[1] << 8));
-}
-
+// The index file, unmapped at the end of the walk.
 class MappedFile {
 public:
-    explicit MappedFile(const std::string& path) {
-        fd_ = ::open(path.c_str(), O_RDONLY);
-        struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0)
-            throw std::runtime_error("cannot open " + path);
-        size_ = std::size_t(st.st_size);
-        void* p = ::mmap(nullptr, size_, PROT_READ, MAP_SHARED, fd_, 0);
-        if (p == MAP_FAILED)
-            throw std::runtime_error("cannot map " + path);
-        base_ = static_cast<const unsigned char*>(p);
-    }
-    ~MappedFile() {
-        ::munmap(const_cast<unsigned char*>(base_), size_);
-        ::close(fd_);
-    }
+    explicit MappedFile(const std::string& path) { m_.map(path); }
+    ~MappedFile() { m_.unmap(); }
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
     // The n bytes at offset, or a throw when they are not all in the file.
     const unsigned char* at(std::uint64_t offset, std::size_t n) const {
-        if (offset > size_ || n > size_ - offset)
+        if (offset > m_.size || n > m_.size - offset)
             throw std::runtime_error("index read past its end");
-        return base_ + offset;
+        return m_.base + offset;
     }
 
-    std::size_t size() const { return size_; }
+    std::size_t size() const { return m_.size; }
 
 private:
-    int fd_ = -1;
-    std::size_t size_ = 0;
-    const unsigned char* base_ = nullptr;
+    FileMapping m_;
 };
 
 constexpr std::size_t kPage = 512;
