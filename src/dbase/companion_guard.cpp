@@ -1,6 +1,7 @@
 #include "companion_guard.h"
 
 #include "base/error.h"
+#include "mdx_node.h"
 
 #include <cctype>
 #include <filesystem>
@@ -11,14 +12,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Header offsets of the two files, as the format defines them.
+// Header offsets of the two files, as the format defines them (the index's tag table: mdx_node.h).
 constexpr std::size_t kMdxNameOffset = 4;
 constexpr std::size_t kMdxNameLength = 16;
 constexpr std::size_t kMdxTagEntryLengthOffset = 26;
 constexpr std::size_t kMdxTagCountOffset = 28;
-constexpr std::size_t kMdxTagTableOffset = 544;
-constexpr std::size_t kMdxTagEntrySize = 32;
-constexpr std::size_t kMdxTagSlots = 48;
 constexpr std::size_t kMdxTagNameOffset = 4;
 constexpr std::size_t kMdxTagNameLength = 11;
 constexpr std::size_t kMemoNameOffset = 8;
@@ -38,11 +36,6 @@ std::string_view trimmedName(const unsigned char* p, std::size_t n) {
 // A header's table name: left empty by some writers, cut to the room the header has.
 bool namesTable(std::string_view stored, std::string_view tableBase, std::size_t room) {
     return stored.empty() || equalsIgnoreCase(stored, tableBase.substr(0, room));
-}
-
-std::uint32_t get32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 bool inside(const std::string& target, const std::string& folder) {
@@ -77,18 +70,18 @@ std::string linkRefusal(const std::string& path) {
 }
 
 bool isIndexOf(const File& f, std::string_view tableBase, std::string_view tag) {
-    unsigned char h[kMdxTagTableOffset + kMdxTagEntrySize * kMdxTagSlots] = {};
+    unsigned char h[mdx::kTagTableOffset + mdx::kTagEntrySize * std::size_t(mdx::kTagSlots)] = {};
     const std::size_t got = f.readSome(0, h, sizeof h);
-    if (got < kMdxTagTableOffset + kMdxTagEntrySize || h[0] != 2 ||
-        h[kMdxTagEntryLengthOffset] != kMdxTagEntrySize)
+    if (got < mdx::kTagTableOffset + mdx::kTagEntrySize || h[0] != 2 ||
+        h[kMdxTagEntryLengthOffset] != mdx::kTagEntrySize)
         return false;
     if (!tableBase.empty() &&
         !namesTable(trimmedName(h + kMdxNameOffset, kMdxNameLength), tableBase, kMdxNameLength - 1))
         return false;
     const std::size_t tags = h[kMdxTagCountOffset] | (h[kMdxTagCountOffset + 1] << 8);
-    for (std::size_t i = 0; i < tags && i < kMdxTagSlots; ++i) {
-        const std::size_t at = kMdxTagTableOffset + i * kMdxTagEntrySize;
-        if (at + kMdxTagEntrySize > got)
+    for (std::size_t i = 0; i < tags && i < std::size_t(mdx::kTagSlots); ++i) {
+        const std::size_t at = mdx::kTagTableOffset + i * mdx::kTagEntrySize;
+        if (at + mdx::kTagEntrySize > got)
             break;
         if (equalsIgnoreCase(trimmedName(h + at + kMdxTagNameOffset, kMdxTagNameLength), tag))
             return true;
@@ -112,7 +105,7 @@ bool isMemoOf(const File& f, std::string_view tableBase, MemoKind kind) {
             return false;
     }
     // The next free block lies at the end of the blocks in use, one past it at most.
-    const std::uint32_t nextFree = get32(h);
+    const std::uint32_t nextFree = mdx::get32(h);
     return nextFree >= 1 && nextFree * blockSize <= f.size() + blockSize;
 }
 
